@@ -1,0 +1,59 @@
+// Every text form the system writes or reads: .NET-compatible number formats, the document's
+// date-time and duration forms, timetable cells, times shown to users, colours, and the parsers.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "utilkit/datetime.h"
+#include "utilkit/ports/canvas.h"
+
+namespace velmarik::textformat {
+
+// .NET "general" format: G7 for single precision (0, 12.5, 1E+07), G15 for double precision.
+std::string FormatGeneral(float value);
+std::string FormatGeneral(double value);
+// .NET fixed-point format with the given number of decimals ("F3": 12.500), rounding half away
+// from zero as .NET does.
+std::string FormatFixed(double value, int decimals);
+// Integers in plain decimal.
+std::string FormatInt(long long value);
+// "True" / "False", as the document stores booleans.
+std::string FormatBool(bool value);
+
+// The document's date-time form: "2009/01/01 6:05:00" (hour without leading zero).
+std::string FormatDocumentDateTime(DateTime value);
+std::optional<DateTime> ParseDocumentDateTime(std::string_view text);
+
+// The document's duration form, as TimeSpan.ToString(): "00:00:30", "-23:45:00", "1.00:00:00",
+// with a seven-digit fraction only when the span has one ("00:00:00.5000000").
+std::string FormatDuration(TimeSpan value);
+std::optional<TimeSpan> ParseDuration(std::string_view text);
+
+// A timetable cell's time: hour without leading zero and two-digit minutes (605, 1234, 007); with
+// seconds, a "-" and two-digit seconds follow (605-30).
+std::string FormatCellTime(DateTime value, bool withSeconds);
+// The cell forms of a stop that is not a normal stop.
+inline constexpr std::string_view PassMark = " レ";
+inline constexpr std::string_view NoTimeInParentheses = "(---)";
+std::string FormatCellTimeInParentheses(DateTime value, bool withSeconds);  // "(605)"
+
+// Times shown to users: short "6:05", long "6:05:30".
+std::string FormatShortTime(DateTime value);
+std::string FormatLongTime(DateTime value);
+
+// Colour as alpha-red-green-blue decimals: "255-0-0-0" is opaque black.
+std::string FormatColor(Color value);
+std::optional<Color> ParseColor(std::string_view text);
+
+// Parsers as the platform's own: leading and trailing blanks allowed, an optional sign, nothing
+// else. nullopt on anything that does not parse or does not fit.
+std::optional<int> ParseInt(std::string_view text);
+std::optional<long long> ParseInt64(std::string_view text);
+std::optional<float> ParseFloat(std::string_view text);
+std::optional<double> ParseDouble(std::string_view text);
+// "True" / "False" in any letter case, blanks allowed around.
+std::optional<bool> ParseBool(std::string_view text);
+
+}  // namespace velmarik::textformat
