@@ -20,6 +20,17 @@ namespace velmarik {
 class AutomaticTrainInfo;
 class CarManagementLib;
 class MergeTrains;
+class ChartCoreDialogs;
+class IMessageBox;
+class IClipboard;
+
+// The platform the facade talks to. Any port left null is replaced by a silent one (no message is
+// shown, questions are answered No, dialogs are cancelled), as the headless tool needs.
+struct ChartCorePlatform {
+    IMessageBox* messages = nullptr;
+    IClipboard* clipboard = nullptr;
+    ChartCoreDialogs* dialogs = nullptr;
+};
 
 class ChartCoreInterface {
 public:
@@ -67,6 +78,16 @@ public:
 
     // A new, empty diagram.
     void ClearAllInfo();
+
+    void SetPlatform(const ChartCorePlatform& platform);
+    IMessageBox& Messages();
+    IClipboard& Clipboard();
+    ChartCoreDialogs& Dialogs();
+
+    // ---- Document operations (owned by the document developer; bodies in
+    // chartcore/facade/chartcoreinterface_document.cpp) ----
+
+    // ---- Command entry points ----
 
 private:
     bool modified_ = false;
