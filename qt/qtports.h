@@ -1,0 +1,131 @@
+// Qt implementations of the platform ports, for the desktop programs.
+#pragma once
+
+#include <QAction>
+#include <QMenu>
+#include <QPainter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QWidget>
+
+#include "utilkit/ports/busyindicator.h"
+#include "utilkit/ports/canvas.h"
+#include "utilkit/ports/clipboard.h"
+#include "utilkit/ports/filedialog.h"
+#include "utilkit/ports/menuitem.h"
+#include "utilkit/ports/messagebox.h"
+#include "utilkit/ports/timetablegrid.h"
+
+class QLabel;
+class QDialog;
+
+namespace velmarik::qt {
+
+QString ToQString(const std::string& s);
+std::string FromQString(const QString& s);
+// "Description|*.ext|Other|*.*" to Qt's "Description (*.ext);;Other (*.*)".
+QString ToQtFilter(const std::string& filter);
+
+class QtMessageBox : public IMessageBox {
+public:
+    explicit QtMessageBox(QWidget* parent = nullptr) : parent_(parent) {}
+    DialogResult Show(const std::string& text, const std::string& caption, MessageButtons buttons,
+                      MessageIcon icon) override;
+
+private:
+    QWidget* parent_;
+};
+
+class QtFileDialog : public IFileDialog {
+public:
+    explicit QtFileDialog(QWidget* parent = nullptr) : parent_(parent) {}
+    std::optional<std::string> ChooseFileToOpen(const std::string& title, const std::string& filter) override;
+    std::optional<std::string> ChooseFileToSave(const std::string& title, const std::string& filter,
+                                                const std::string& defaultName) override;
+
+private:
+    QWidget* parent_;
+};
+
+class QtClipboard : public IClipboard {
+public:
+    bool ContainsText() const override;
+    std::string GetText() const override;
+    void SetText(const std::string& text) override;
+};
+
+// The wait cursor, and a small modeless window whose lines repaint at once.
+class QtBusyIndicator : public IBusyIndicator {
+public:
+    explicit QtBusyIndicator(QWidget* parent = nullptr) : parent_(parent) {}
+    ~QtBusyIndicator() override;
+    void SetWaitCursor(bool on) override;
+    void ShowProgress() override;
+    void DrawString(const std::string& text) override;
+    void CloseProgress() override;
+
+private:
+    QWidget* parent_;
+    QDialog* window_ = nullptr;
+    QLabel* label_ = nullptr;
+    int cursorDepth_ = 0;
+};
+
+// A timetable grid over a QTableWidget: an item with null text data is a cell without a value.
+class QtTimetableGrid : public ITimetableGrid {
+public:
+    explicit QtTimetableGrid(const QTableWidget& table) : table_(table) {}
+    int RowCount() const override { return table_.rowCount(); }
+    int ColumnCount() const override { return table_.columnCount(); }
+    std::optional<std::string> GetCellText(int row, int column) const override;
+    std::optional<GridCell> CurrentCell() const override;
+    std::vector<GridCell> SelectedCells() const override;
+
+private:
+    const QTableWidget& table_;
+};
+
+class QtMenuItem : public IMenuItem {
+public:
+    explicit QtMenuItem(QAction& action) : action_(action) {}
+    void SetEnabled(bool enabled) override { action_.setEnabled(enabled); }
+    void SetVisible(bool visible) override { action_.setVisible(visible); }
+    std::vector<IMenuItem*> DropDownItems() override;
+
+private:
+    QAction& action_;
+    std::vector<std::unique_ptr<QtMenuItem>> children_;
+};
+
+class QtTabControl : public ITabControl {
+public:
+    explicit QtTabControl(const QTabWidget& tabs) : tabs_(tabs) {}
+    int SelectedIndex() const override { return tabs_.currentIndex(); }
+
+private:
+    const QTabWidget& tabs_;
+};
+
+class QtCanvas : public ICanvas {
+public:
+    explicit QtCanvas(QPainter& painter) : painter_(painter) {}
+    void DrawLine(const Pen& pen, PointF from, PointF to) override;
+    void DrawLines(const Pen& pen, const std::vector<PointF>& points) override;
+    void DrawPolygon(const Pen& pen, const std::vector<PointF>& points) override;
+    void FillPolygon(Color color, const std::vector<PointF>& points) override;
+    void DrawRectangle(const Pen& pen, RectF rect) override;
+    void FillRectangle(Color color, RectF rect) override;
+    void DrawArc(const Pen& pen, RectF bounds, float startAngle, float sweepAngle) override;
+    void DrawEllipse(const Pen& pen, RectF bounds) override;
+    void FillEllipse(Color color, RectF bounds) override;
+    void DrawString(const std::string& text, const Font& font, Color color, PointF at) override;
+    void DrawStringInBox(const std::string& text, const Font& font, Color color, RectF box,
+                         TextFormat format) override;
+    void DrawImage(const std::string& path, RectF box) override;
+    PointF MeasureString(const std::string& text, const Font& font) override;
+
+private:
+    QPainter& painter_;
+};
+
+}  // namespace velmarik::qt
