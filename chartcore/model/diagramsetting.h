@@ -13,6 +13,11 @@ namespace velmarik {
 class DiagramSetting {
 public:
     DiagramSetting();
+    // Copies hold their own kind records (the dialogs edit a working copy).
+    DiagramSetting(const DiagramSetting& other);
+    DiagramSetting& operator=(const DiagramSetting& other);
+    DiagramSetting(DiagramSetting&&) noexcept = default;
+    DiagramSetting& operator=(DiagramSetting&&) noexcept = default;
 
     int Scale() const { return scale_; }
     void SetScale(int v) { scale_ = v; }

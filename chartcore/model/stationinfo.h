@@ -10,6 +10,16 @@ namespace velmarik {
 
 class StationInfo {
 public:
+    StationInfo() = default;
+    // Copies hold their own station records, as CopyAllItems makes them.
+    StationInfo(const StationInfo& other) { CopyAllItems(other); }
+    StationInfo& operator=(const StationInfo& other) {
+        CopyAllItems(other);
+        return *this;
+    }
+    StationInfo(StationInfo&&) noexcept = default;
+    StationInfo& operator=(StationInfo&&) noexcept = default;
+
     void AddStation(const StationItem& item);
     void InsertStation(int index, const StationItem& item);
     void DeleteStation(int index);

@@ -35,6 +35,10 @@ public:
     // Whole-train moves of this entry's time, folding back once onto the reference day.
     void SetTimeUp(int h, int m, int s);
     void SetTimeDown(int h, int m, int s);
+    // Brings an arrival that a move pushed off the reference day back by a day through the stop
+    // time, while the departure lies on the reference day (a stop across midnight then has a
+    // negative stop time, as entered stops do).
+    void KeepArrivalOnReferenceDay();
 
     friend bool operator==(const TimetableItem&, const TimetableItem&) = default;
 
