@@ -1,0 +1,268 @@
+#include "chartcore/exchange/csvtrainimport.h"
+
+#include <memory>
+#include <set>
+#include <string_view>
+
+#include "chartcore/facade/chartcoreinterface.h"
+#include "utilkit/cp932file.h"
+#include "utilkit/textformat.h"
+
+namespace velmarik {
+namespace {
+
+bool IsAllDigits(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+std::vector<std::string> SplitAt(const std::string& s, char sep) {
+    std::vector<std::string> parts;
+    std::string cur;
+    for (char c : s) {
+        if (c == sep) {
+            parts.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    parts.push_back(cur);
+    return parts;
+}
+
+// What one time field means.
+struct TimeField {
+    enum class Kind { Empty, Passage, Time, Invalid, BothSeparators } kind = Kind::Empty;
+    int h = 0, m = 0, s = 0;
+};
+
+TimeField ReadTimeField(const std::string& field) {
+    TimeField f;
+    if (field.empty()) return f;
+    if (field.find("レ") != std::string::npos) {
+        f.kind = TimeField::Kind::Passage;
+        return f;
+    }
+    const bool colon = field.find(':') != std::string::npos;
+    const bool hyphen = field.find('-') != std::string::npos;
+    if (colon && hyphen) {
+        f.kind = TimeField::Kind::BothSeparators;
+        return f;
+    }
+    f.kind = TimeField::Kind::Invalid;
+    if (colon || hyphen) {
+        const auto parts = SplitAt(field, colon ? ':' : '-');
+        if (parts.size() >= 4) return f;
+        int values[3] = {0, 0, 0};
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            auto v = textformat::ParseInt(parts[i]);
+            if (!v) return f;
+            values[i] = *v;
+        }
+        f.h = values[0];
+        f.m = values[1];
+        f.s = parts.size() == 3 ? values[2] : 0;
+    } else {
+        auto n = textformat::ParseInt(field);
+        if (!n) return f;
+        const std::size_t len = field.size();
+        if (len <= 2) {
+            f.m = *n;
+        } else if (len <= 4) {
+            f.h = *n / 100;
+            f.m = *n % 100;
+        } else if (len <= 6) {
+            f.h = *n / 10000;
+            f.m = (*n % 10000) / 100;
+            f.s = *n % 100;
+        } else {
+            return f;
+        }
+    }
+    if (f.h < 0 || f.h > 23 || f.m < 0 || f.m > 59 || f.s < 0 || f.s > 59) return f;
+    f.kind = TimeField::Kind::Time;
+    return f;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitCsvFields(const std::string& line) { return SplitAt(line, ','); }
+
+CsvTrainImport::CsvTrainImport(ChartCoreInterface& core, bool bIsDown, IMessageBox& messages)
+    : core_(core), bIsDown_(bIsDown), messages_(messages) {}
+
+bool CsvTrainImport::ExecuteCSVImport(const std::string& strCSVPath) {
+    if (!cp932::FileExists(strCSVPath)) return false;
+    auto lines = cp932::ReadAllLines(strCSVPath);
+    if (!lines.ok()) {
+        log_.push_back(lines.error);
+        return false;
+    }
+    return ExecuteCSVImport(lines.lines);
+}
+
+bool CsvTrainImport::ExecuteCSVImport(const std::vector<std::string>& lines) {
+    log_.clear();
+    addedtrnids_.clear();
+    if (lines.size() < 5) {
+        log_.push_back("時刻情報がありません");
+        return false;
+    }
+
+    // Line 1: kinds; one train per field from column 3.
+    const auto kinds = SplitCsvFields(lines[0]);
+    if (kinds.size() < 3) {
+        log_.push_back("列車種別の指定がありません");
+        return false;
+    }
+    const std::vector<std::string> kindNames = core_.dgSetting().GetTrainTypes();
+    std::vector<std::unique_ptr<TrainItem>> trains;
+    for (std::size_t c = 2; c < kinds.size(); ++c) {
+        auto t = std::make_unique<TrainItem>("", "", 0, PowerType::ElectricPower, TransportationType::PassengerType, 0,
+                                             OperationDateType::EverydayOperation, false, false, false, false, false,
+                                             bIsDown_);
+        int kind = -1;
+        for (std::size_t k = 0; k < kindNames.size(); ++k)
+            if (kindNames[k] == kinds[c]) {
+                kind = static_cast<int>(k);
+                break;
+            }
+        if (kind < 0) {
+            log_.push_back(std::to_string(c + 1) + "列目：列車種別の指定に誤りがあります");
+            log_.push_back("普通列車として設定します");
+            kind = 0;
+        }
+        t->SetType(kind);
+        trains.push_back(std::move(t));
+    }
+
+    // Line 2: numbers.
+    const auto ids = SplitCsvFields(lines[1]);
+    if (ids.size() < 3) {
+        log_.push_back("列車番号の指定がありません");
+        return false;
+    }
+    if (ids.size() < trains.size() + 2) {
+        log_.push_back("列車番号の指定列が足りません");
+        return false;
+    }
+    TrainInfo& info = core_.GetTrainInfo();
+    std::set<std::string> seen;
+    std::vector<const TrainItem*> replaced;
+    for (std::size_t k = 0; k < trains.size(); ++k) {
+        const std::string& id = ids[k + 2];
+        if (id.empty()) {
+            log_.push_back("列車番号が空白です");
+            return false;
+        }
+        if (!seen.insert(id).second) {
+            log_.push_back("列車番号" + id + "はCSVファイル内で重複しています");
+            return false;
+        }
+        if (const TrainItem* existing = info.FindTrain(id)) {
+            const DialogResult answer = messages_.Show(
+                "時刻表上にすでに存在する列車番号" + id + "が指定されています\r\n"
+                "このまま続けると、時刻情報が破壊される恐れがあります。続けますか?",
+                "確認", MessageButtons::YesNo, MessageIcon::Question);
+            if (answer != DialogResult::Yes) return false;
+            log_.push_back("列車番号" + id + "は時刻表上に存在します");
+            trains[k]->CopyAllTimeTables(*existing);
+            replaced.push_back(existing);
+        }
+        trains[k]->SetID(id);
+        addedtrnids_.push_back(id);
+    }
+
+    // Lines 3 and 4: names and name numbers.
+    const auto names = SplitCsvFields(lines[2]);
+    const auto numbers = SplitCsvFields(lines[3]);
+    for (std::size_t k = 0; k < trains.size(); ++k) {
+        if (k + 2 < names.size()) trains[k]->SetName(names[k + 2]);
+        int num = 0;
+        if (k + 2 < numbers.size() && !numbers[k + 2].empty()) {
+            if (auto v = textformat::ParseInt(numbers[k + 2])) {
+                num = *v;
+            } else {
+                log_.push_back(std::to_string(k + 3) + "列目：列車号番号の指定に誤りがあります");
+                log_.push_back("0を設定します");
+            }
+        }
+        trains[k]->SetNameNum(num);
+    }
+    if (!trains.empty()) log_.push_back("以下の列車情報を認識しました");
+    for (const auto& t : trains) {
+        if (t->Name().empty())
+            log_.push_back("    列車番号:" + t->ID());
+        else
+            log_.push_back("    列車番号:" + t->ID() + "   列車名:" + t->Name() + std::to_string(t->NameNum()) + "号");
+    }
+
+    // Time lines.
+    log_.push_back("以下の時刻情報を認識しました");
+    const StationMap allStations = core_.GetStationsDic();
+    std::string station;
+    for (std::size_t r = 4; r < lines.size(); ++r) {
+        const auto fields = SplitCsvFields(lines[r]);
+        const std::string row = std::to_string(r + 1);
+        if (fields.size() < 3) {
+            log_.push_back(row + "行目：時刻情報の指定がありません");
+            return false;
+        }
+        if (!fields[0].empty()) {
+            station = fields[0];
+            log_.push_back("  " + station + "駅");
+        }
+        const auto known = allStations.find(station);
+        if (known == allStations.end()) log_.push_back(row + "行目：" + station + "駅は存在しません");
+        const bool departure = fields[1] != "着";
+        for (std::size_t c = 2; c < fields.size(); ++c) {
+            const std::size_t k = c - 2;
+            if (k >= trains.size()) return false;
+            const std::string col = std::to_string(c + 1);
+            const TimeField f = ReadTimeField(fields[c]);
+            TrainItem& t = *trains[k];
+            switch (f.kind) {
+                case TimeField::Kind::Empty:
+                    break;
+                case TimeField::Kind::Passage:
+                    t.SetPassage(station);
+                    break;
+                case TimeField::Kind::BothSeparators:
+                    log_.push_back(col + "列目：" + fields[c] + "は：および－の両方を含んでいます");
+                    return false;
+                case TimeField::Kind::Invalid:
+                    log_.push_back(col + "列目：" + fields[c] + "は時刻ではありません");
+                    return false;
+                case TimeField::Kind::Time:
+                    if (!t.FindThisTimeTableItem(station)) {
+                        t.AddThisTimeTableItem(station, f.h, f.m, f.s);
+                    } else {
+                        if (known == allStations.end()) {
+                            log_.push_back(station + "は駅名ではありません");
+                            return false;
+                        }
+                        // The station counts as showing both times, so that an arrival line
+                        // followed by a departure line gives the arrival and the stop time.
+                        StationItem both = *known->second;
+                        both.SetArrival(true);
+                        both.SetDeparture(true);
+                        StationMap one;
+                        one.emplace(station, std::make_shared<StationItem>(both));
+                        t.ModifyThisTimeTableItem(station, departure, f.h, f.m, f.s, one);
+                    }
+                    break;
+            }
+        }
+    }
+
+    for (const TrainItem* old : replaced) info.DeleteThisTrain(old);
+    for (auto& t : trains) info.AddTrain(bIsDown_, std::move(t));
+    log_.push_back("");
+    log_.push_back("時刻情報の追加が終了しました");
+    return true;
+}
+
+}  // namespace velmarik

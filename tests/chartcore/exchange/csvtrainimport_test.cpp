@@ -1,0 +1,148 @@
+#include "chartcore/exchange/csvtrainimport.h"
+
+#include <gtest/gtest.h>
+
+#include "chartcore/facade/chartcoreinterface.h"
+#include "support/fakes.h"
+
+using namespace velmarik;
+using velmarik::testing::FakeMessageBox;
+
+namespace {
+
+// A main line A - B - C, B showing arrival and departure.
+class CsvImportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& st = core.GetLineInfoList()[0]->GetStationInfo();
+        st.AddStation(StationItem("A", 0.0f, false, true, LineType::NarrowSolid, StationType::NormalStationType, ""));
+        st.AddStation(StationItem("B", 4.0f, true, true, LineType::NarrowSolid, StationType::NormalStationType, ""));
+        st.AddStation(StationItem("C", 9.0f, false, true, LineType::NarrowSolid, StationType::NormalStationType, ""));
+        core.GetTmpStationInfoMgmt().UpdateAllValues(core.GetLineInfoList());
+    }
+    bool Import(const std::vector<std::string>& lines) {
+        CsvTrainImport import(core, true, messages);
+        const bool ok = import.ExecuteCSVImport(lines);
+        log = import.GetLog();
+        ids = import.GetAddedTrainIDs();
+        return ok;
+    }
+    bool LogHas(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
+
+    ChartCoreInterface core;
+    FakeMessageBox messages;
+    std::vector<std::string> log;
+    std::vector<std::string> ids;
+};
+
+}  // namespace
+
+TEST_F(CsvImportTest, ImportsKindsNumbersNamesAndTimes) {
+    ASSERT_TRUE(Import({
+        ",,普通,特急",
+        ",,101M,1D",
+        ",,,あずさ",
+        ",,,3",
+        "A,,600,610",
+        "B,着,6:05,レ",
+        ",,6:07,",
+        "C,,612,620",
+    }));
+    const TrainInfo& trains = core.GetTrainInfo();
+    ASSERT_EQ(trains.GetTrainCount(true), 2);
+    const TrainItem* local = trains.GetTrain(true, 0);
+    const TrainItem* ltd = trains.GetTrain(true, 1);
+    EXPECT_EQ(local->ID(), "101M");
+    EXPECT_EQ(local->Type(), 0);
+    EXPECT_EQ(ltd->Type(), 2);
+    EXPECT_EQ(ltd->GetCombinedTrainName(), "あずさ3号");
+    // An arrival line then a departure line at B: arrival 6:05 and a two-minute stop.
+    EXPECT_EQ(local->GetTime(true, "B"), DateTime::OnReferenceDay(6, 7, 0));
+    EXPECT_EQ(local->GetTime(false, "B"), DateTime::OnReferenceDay(6, 5, 0));
+    EXPECT_TRUE(ltd->IsPassage("B"));
+    EXPECT_TRUE(ltd->GetTime("B").IsEmpty());
+    EXPECT_EQ(ltd->GetTime("C"), DateTime::OnReferenceDay(6, 20, 0));
+    EXPECT_EQ(ids, (std::vector<std::string>{"101M", "1D"}));
+    EXPECT_TRUE(LogHas("    列車番号:1D   列車名:あずさ3号"));
+    EXPECT_EQ(log.back(), "時刻情報の追加が終了しました");
+}
+
+TEST_F(CsvImportTest, TimeFieldForms) {
+    struct Case {
+        std::string field;
+        bool accepted;
+        DateTime time;
+    };
+    const Case cases[] = {
+        {"930", true, DateTime::OnReferenceDay(9, 30, 0)},
+        {"9:30", true, DateTime::OnReferenceDay(9, 30, 0)},
+        {"9-30", true, DateTime::OnReferenceDay(9, 30, 0)},
+        {"09:30:00", true, DateTime::OnReferenceDay(9, 30, 0)},
+        {"5", true, DateTime::OnReferenceDay(0, 5, 0)},
+        {"93015", true, DateTime::OnReferenceDay(9, 30, 15)},
+        {"24:00", false, DateTime()},
+        {"1234567", false, DateTime()},
+        {"9:30:00:00", false, DateTime()},
+        {"abc", false, DateTime()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        core.GetTrainInfo().ClearAllInfo();
+        const bool ok = Import({",,普通", ",,1", ",,", ",,", "A,," + c.field});
+        EXPECT_EQ(ok, c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(core.GetTrainInfo().GetTrain(true, 0)->GetTime("A"), c.time);
+        } else {
+            EXPECT_EQ(core.GetTrainInfo().GetTrainCount(true), 0);
+            EXPECT_TRUE(LogHas("3列目：" + c.field + "は時刻ではありません"));
+        }
+    }
+    EXPECT_FALSE(Import({",,普通", ",,1", ",,", ",,", "A,,9:30-1"}));
+    EXPECT_TRUE(LogHas("3列目：9:30-1は：および－の両方を含んでいます"));
+}
+
+TEST_F(CsvImportTest, StopsLeaveTheDiagramUnchanged) {
+    EXPECT_FALSE(Import({",,普通", ",,1", ",,", ",,"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"時刻情報がありません"}));
+
+    EXPECT_FALSE(Import({",,普通,普通", ",,7,7", ",,", ",,", "A,,600,601"}));
+    EXPECT_TRUE(LogHas("列車番号7はCSVファイル内で重複しています"));
+
+    EXPECT_FALSE(Import({",,普通", ",,8", ",,", ",,", "A,,600", "", "C,,610"}));
+    EXPECT_TRUE(LogHas("6行目：時刻情報の指定がありません"));
+    EXPECT_EQ(ids, (std::vector<std::string>{"8"}));  // read before the stop
+    EXPECT_EQ(core.GetTrainInfo().GetTrainCount(true), 0);
+
+    // An unknown kind falls back to the first kind.
+    EXPECT_TRUE(Import({",,快速", ",,9", ",,", ",,x", "A,,600"}));
+    EXPECT_TRUE(LogHas("3列目：列車種別の指定に誤りがあります"));
+    EXPECT_TRUE(LogHas("普通列車として設定します"));
+    EXPECT_TRUE(LogHas("3列目：列車号番号の指定に誤りがあります"));
+    EXPECT_EQ(core.GetTrainInfo().GetTrain(true, 0)->Type(), 0);
+}
+
+TEST_F(CsvImportTest, ExistingNumberIsTakenOverOnlyWhenConfirmed) {
+    ASSERT_TRUE(Import({",,普通", ",,5", ",,", ",,", "A,,600", "B,,605"}));
+    // Declined: nothing changes.
+    messages.Answer(DialogResult::No);
+    EXPECT_FALSE(Import({",,普通", ",,5", ",,", ",,", "C,,615"}));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.Last().caption, "確認");
+    EXPECT_EQ(messages.Last().text,
+              "時刻表上にすでに存在する列車番号5が指定されています\r\n"
+              "このまま続けると、時刻情報が破壊される恐れがあります。続けますか?");
+    EXPECT_EQ(core.GetTrainInfo().GetTrainCount(true), 1);
+    // Confirmed: the old train is replaced by one holding its times and the new ones.
+    messages.Answer(DialogResult::Yes);
+    EXPECT_TRUE(Import({",,普通", ",,5", ",,", ",,", "C,,615"}));
+    ASSERT_EQ(core.GetTrainInfo().GetTrainCount(true), 1);
+    const TrainItem* t = core.GetTrainInfo().GetTrain(true, 0);
+    EXPECT_EQ(t->GetTimetableCount(), 3);
+    EXPECT_TRUE(LogHas("列車番号5は時刻表上に存在します"));
+}
+
+TEST_F(CsvImportTest, UnknownStationIsWarnedAndKept) {
+    EXPECT_TRUE(Import({",,普通", ",,1", ",,", ",,", "X,,600"}));
+    EXPECT_TRUE(LogHas("5行目：X駅は存在しません"));
+    EXPECT_TRUE(core.GetTrainInfo().GetTrain(true, 0)->FindThisTimeTableItem("X"));
+}
