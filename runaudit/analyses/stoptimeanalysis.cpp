@@ -1,0 +1,388 @@
+#include "runaudit/analyses/stoptimeanalysis.h"
+
+#include <memory>
+#include <unordered_map>
+
+#include "chartcore/facade/chartcoreinterface.h"
+#include "chartcore/operations/automatictraininfo.h"
+#include "chartcore/operations/carmanagementlib.h"
+#include "chartcore/operations/trainsplitmergeinfo.h"
+#include "tempchartcore/sidinginfomanagement.h"
+#include "tempchartcore/stationtimecache.h"
+#include "tempchartcore/tempchartcoreinterface.h"
+
+namespace velmarik {
+
+const char* GetTrainContactTypeLabel(TrainContactType type) {
+    switch (type) {
+        case TrainContactType::SingleSidingType: return "待避";
+        case TrainContactType::SingleExchangeType: return "交換";
+        case TrainContactType::DoubleSidingType: return "二重待避";
+        case TrainContactType::DoubleExchangeType: return "二重交換";
+        case TrainContactType::TripleSidingType: return "三重待避";
+        case TrainContactType::SplitMergeType: return "分割併合";
+        case TrainContactType::MeaninglessStopType: return "無意味な停車";
+    }
+    return "";
+}
+
+// ---- StopTimeAnalysisInfo ----
+
+void StopTimeAnalysisInfo::AddResult(TrainContactType trncontacttype, const std::string& stnName,
+                                     TimeSpan stoptimespan, TimeSpan beforetimespan, TimeSpan aftertimespan) {
+    results_.emplace_back(trncontacttype, stnName, stoptimespan, beforetimespan, aftertimespan);
+}
+
+std::vector<std::string> StopTimeAnalysisInfo::GetStationNames(TrainContactType trncontacttype) const {
+    std::vector<std::string> names;
+    for (const auto& r : results_)
+        if (r.TrnContactType() == trncontacttype) names.push_back(r.stnName());
+    return names;
+}
+
+int StopTimeAnalysisInfo::GetResultCountForThisContactType(TrainContactType trncontacttype) const {
+    int n = 0;
+    for (const auto& r : results_) n += r.TrnContactType() == trncontacttype ? 1 : 0;
+    return n;
+}
+
+const StopTimeAnalysisItem* StopTimeAnalysisInfo::FirstAt(const std::string& stnName) const {
+    for (const auto& r : results_)
+        if (r.stnName() == stnName) return &r;
+    return nullptr;
+}
+
+TimeSpan StopTimeAnalysisInfo::GetStopTime(const std::string& stnName) const {
+    const StopTimeAnalysisItem* r = FirstAt(stnName);
+    return r ? r->StopTimeSpan() : TimeSpan();
+}
+
+TimeSpan StopTimeAnalysisInfo::GetBeforeTimeSpan(const std::string& stnName) const {
+    const StopTimeAnalysisItem* r = FirstAt(stnName);
+    return r ? r->BeforeTimeSpan() : TimeSpan();
+}
+
+TimeSpan StopTimeAnalysisInfo::GetAfterTimeSpan(const std::string& stnName) const {
+    const StopTimeAnalysisItem* r = FirstAt(stnName);
+    return r ? r->AfterTimeSpan() : TimeSpan();
+}
+
+// ---- One line of a run ----
+
+// The framed station list of the line being analysed, its single-track stations, the times of
+// the trains there and their runs for the overlap test, each looked up once.
+class StopTimeAnalysis::LineScan {
+public:
+    LineScan(const ChartCoreInterface& core, const AutomaticTrainInfo& atrn, const StationNames& names,
+             const StationMap& stations, const TrainList& down, const TrainList& up)
+        : names_(names), cache_(core, names, stations) {
+        single_.resize(names.size());
+        for (int i = 0; i < static_cast<int>(names.size()); ++i) single_[i] = atrn.IsSingleTrack(i, names);
+        for (const TrainList* list : {&down, &up})
+            for (const auto& t : *list) spans_.emplace(t.get(), GetTrainRunSpan(*t));
+    }
+
+    const StationNames& Names() const { return names_; }
+    bool IsSingle(int i) const { return single_[i]; }
+    const TrainRunSpan& Span(const TrainItem& t) {
+        auto it = spans_.find(&t);
+        if (it == spans_.end()) it = spans_.emplace(&t, GetTrainRunSpan(t)).first;
+        return it->second;
+    }
+    DateTime Arrival(const TrainItem& t, int i) { return cache_.Arrival(cache_.Of(t), i); }
+    DateTime Departure(const TrainItem& t, int i) { return cache_.Departure(cache_.Of(t), i); }
+
+    int Index(const std::string& n) const { return cache_.IndexOf(n); }
+
+private:
+    const StationNames& names_;
+    StationTimeCache cache_;
+    std::vector<bool> single_;
+    std::unordered_map<const TrainItem*, TrainRunSpan> spans_;
+};
+
+// ---- StopTimeAnalysis ----
+
+StopTimeAnalysis::StopTimeAnalysis(ChartCoreInterface& dgInfoIntfc, TempChartCoreInterface& tempDgInfoIntfc)
+    : dgInfoIntfc_(dgInfoIntfc), tempDgInfoIntfc_(tempDgInfoIntfc) {}
+
+StopTimeAnalysis::~StopTimeAnalysis() = default;
+
+void StopTimeAnalysis::StartAnalysis(const AutomaticTrainInfo& automatictraininfo) {
+    analysisinfos_.clear();
+    automatictraininfo_ = &automatictraininfo;
+    trainsdown_ = &dgInfoIntfc_.GetTrainInfo().GetTrains(true);
+    trainsup_ = &dgInfoIntfc_.GetTrainInfo().GetTrains(false);
+    for (int l = 0; l < dgInfoIntfc_.GetLineCount(); ++l) {
+        stnnames_ = dgInfoIntfc_.GetStationNamesForThisLineID(l);
+        stns_ = dgInfoIntfc_.GetStationsDicForThisLineID(l);
+        if (!stnnames_ || !stns_) continue;
+        LineScan scan(dgInfoIntfc_, automatictraininfo, *stnnames_, *stns_, *trainsdown_, *trainsup_);
+        for (const TrainList* list : {trainsdown_, trainsup_})
+            for (const auto& t : *list)
+                if (t->TrptType() == TransportationType::PassengerType) AnalyseThisTrain(scan, *t);
+    }
+    stnnames_ = nullptr;
+    stns_ = nullptr;
+}
+
+void StopTimeAnalysis::AnalyseThisTrain(LineScan& scan, const TrainItem& train) {
+    const int s = train.GetStartStnID(stnnames_);
+    const int e = train.GetEndStnID(stnnames_);
+    for (int i = s + 1; i < e; ++i) {
+        const std::string& n = (*stnnames_)[i];
+        const TimetableItem* entry = train.GetTimetableItem(n);
+        if (!entry || !(entry->IsNormalStop() || entry->IsOperationalStop())) continue;
+        ClassifyThisStop(scan, train, i);
+    }
+}
+
+std::vector<const TrainItem*> StopTimeAnalysis::GetExchangeTrains(LineScan& scan, const TrainItem& train,
+                                                                  const std::string& n) {
+    std::vector<const TrainItem*> result;
+    const int i = scan.Index(n);
+    if (i < 0) return result;
+    const DateTime d = train.GetTime(n);
+    const DateTime a = d - train.GetStopTimeSpan(n);
+    const TrainRunSpan& span = scan.Span(train);
+    for (const auto& u : train.IsDown() ? *trainsup_ : *trainsdown_) {
+        if (u->ID() == train.ID()) continue;
+        if (!IsPossibleToCross(span, scan.Span(*u))) continue;
+        const DateTime uDpt = scan.Departure(*u, i);
+        const DateTime uArr = scan.Arrival(*u, i);
+        if (uDpt.IsEmpty() || uArr.IsEmpty()) continue;
+        if (funcLibIntfc_.CompareTimes(a, uArr, true) && funcLibIntfc_.CompareTimes(uArr, d, true))
+            result.push_back(u.get());
+    }
+    return result;
+}
+
+void StopTimeAnalysis::ClassifyThisStop(LineScan& scan, const TrainItem& train, int i) {
+    const std::string& n = (*stnnames_)[i];
+    const bool splitMerge = dgInfoIntfc_.CarMgmtLib().TrnSplitMergeInfo().IsSplitMergeStation(train, n);
+    const std::vector<TrainItem*> passingList =
+        tempDgInfoIntfc_.GetSidingTrains(train.IsDown(), n, train.ID(), *stnnames_, *stns_);
+    const std::vector<const TrainItem*> passing(passingList.begin(), passingList.end());
+    std::vector<const TrainItem*> crossing;
+    if (scan.IsSingle(i)) crossing = GetExchangeTrains(scan, train, n);
+
+    auto stopsHere = [&](const TrainItem& t) { return t.IsNormalStop(n) || t.IsOperationalStop(n); };
+    auto earlier = [&](DateTime x, DateTime y) { return funcLibIntfc_.CompareTimes(x, y, false) ? x : y; };
+    auto later = [&](DateTime x, DateTime y) { return funcLibIntfc_.CompareTimes(y, x, false) ? x : y; };
+
+    const DateTime a = train.GetTime(false, n);
+    const DateTime d = train.GetTime(true, n);
+    const TimeSpan stop = funcLibIntfc_.SubtractTimes(d, a);
+    auto arr = [&](const TrainItem* t) { return scan.Arrival(*t, i); };
+    auto dpt = [&](const TrainItem* t) { return scan.Departure(*t, i); };
+
+    TrainContactType type;
+    TimeSpan stopSpan = stop, before, after;
+    if (crossing.empty() && passing.size() == 2) {
+        type = TrainContactType::DoubleSidingType;
+        before = funcLibIntfc_.SubtractTimes(earlier(arr(passing[0]), arr(passing[1])), a);
+        after = funcLibIntfc_.SubtractTimes(d, later(dpt(passing[0]), dpt(passing[1])));
+    } else if (crossing.size() == 1 && passing.size() == 1) {
+        const TrainItem* x = crossing[0];
+        const TrainItem* p = passing[0];
+        const std::vector<const TrainItem*> xp = stopsHere(*p) ? GetExchangeTrains(scan, *p, n)
+                                                               : std::vector<const TrainItem*>{};
+        const std::vector<const TrainItem*> xx = stopsHere(*x) ? GetExchangeTrains(scan, *x, n)
+                                                               : std::vector<const TrainItem*>{};
+        auto only = [](const std::vector<const TrainItem*>& v, const TrainItem* t) {
+            return v.size() == 1 && v[0] == t;
+        };
+        if (only(xp, x) || only(xx, &train) || only(xx, p)) {
+            type = TrainContactType::SingleSidingType;
+            before = funcLibIntfc_.SubtractTimes(arr(p), a);
+            after = funcLibIntfc_.SubtractTimes(d, dpt(p));
+        } else {
+            type = TrainContactType::DoubleExchangeType;
+            before = funcLibIntfc_.SubtractTimes(earlier(arr(x), arr(p)), a);
+            after = funcLibIntfc_.SubtractTimes(d, later(arr(x), arr(p)));
+        }
+    } else if (crossing.size() == 2) {
+        type = TrainContactType::DoubleExchangeType;
+        before = funcLibIntfc_.SubtractTimes(earlier(arr(crossing[0]), arr(crossing[1])), a);
+        after = funcLibIntfc_.SubtractTimes(d, later(arr(crossing[0]), arr(crossing[1])));
+    } else if (passing.size() == 1) {
+        type = TrainContactType::SingleSidingType;
+        before = funcLibIntfc_.SubtractTimes(arr(passing[0]), a);
+        after = funcLibIntfc_.SubtractTimes(d, dpt(passing[0]));
+    } else if (crossing.size() == 1) {
+        type = TrainContactType::SingleExchangeType;
+        before = funcLibIntfc_.SubtractTimes(arr(crossing[0]), a);
+        after = funcLibIntfc_.SubtractTimes(d, dpt(crossing[0]));
+    } else if (passing.size() == 3) {
+        type = TrainContactType::TripleSidingType;
+        before = funcLibIntfc_.SubtractTimes(
+            funcLibIntfc_.GetEarliestTime(arr(passing[0]), arr(passing[1]), arr(passing[2])), a);
+        after = funcLibIntfc_.SubtractTimes(
+            d, funcLibIntfc_.GetLatestTime(dpt(passing[0]), dpt(passing[1]), dpt(passing[2])));
+    } else if (splitMerge) {
+        type = TrainContactType::SplitMergeType;
+        stopSpan = train.GetStopTimeSpan(n);
+    } else if (train.GetStopTimeSpan(n) > TimeSpan(0, 1, 0)) {
+        type = TrainContactType::MeaninglessStopType;
+        stopSpan = train.GetStopTimeSpan(n);
+    } else {
+        return;
+    }
+    StopTimeAnalysisInfo* info = analysisinfos_.find(train.ID());
+    if (!info) {
+        analysisinfos_.insert(train.ID(), StopTimeAnalysisInfo());
+        info = analysisinfos_.find(train.ID());
+    }
+    info->AddResult(type, n, stopSpan, before, after);
+}
+
+std::optional<std::vector<std::string>> StopTimeAnalysis::GetStationNames(const std::string& ID,
+                                                                          TrainContactType trncontacttype) const {
+    const StopTimeAnalysisInfo* info = analysisinfos_.find(ID);
+    if (!info) return std::nullopt;
+    return info->GetStationNames(trncontacttype);
+}
+
+int StopTimeAnalysis::GetTotalResultCount(const std::string& ID) const {
+    const StopTimeAnalysisInfo* info = analysisinfos_.find(ID);
+    return info ? info->GetTotalResultCount() : 0;
+}
+
+TimeSpan StopTimeAnalysis::GetStopTime(const std::string& ID, const std::string& stnName) const {
+    const StopTimeAnalysisInfo* info = analysisinfos_.find(ID);
+    return info ? info->GetStopTime(stnName) : TimeSpan();
+}
+
+TimeSpan StopTimeAnalysis::GetBeforeTimeSpan(const std::string& ID, const std::string& stnName) const {
+    const StopTimeAnalysisInfo* info = analysisinfos_.find(ID);
+    return info ? info->GetBeforeTimeSpan(stnName) : TimeSpan();
+}
+
+TimeSpan StopTimeAnalysis::GetAfterTimeSpan(const std::string& ID, const std::string& stnName) const {
+    const StopTimeAnalysisInfo* info = analysisinfos_.find(ID);
+    return info ? info->GetAfterTimeSpan(stnName) : TimeSpan();
+}
+
+std::vector<std::string> StopTimeAnalysis::GetTrainIDsForThisContactType(TrainContactType trncontacttype) const {
+    std::vector<std::string> ids;
+    for (const auto& [id, info] : analysisinfos_)
+        if (info.GetResultCountForThisContactType(trncontacttype) > 0) ids.push_back(id);
+    return ids;
+}
+
+// ---- Score tables ----
+
+namespace {
+
+struct Band {
+    TimeSpan limit;  // the band holds durations strictly below it (at most it when inclusive)
+    double score;
+    bool inclusive = false;
+};
+
+constexpr TimeSpan MS(int m, int s) { return TimeSpan(0, m, s); }
+
+float Score(TimeSpan span, const std::vector<Band>& bands, double otherwise) {
+    for (const Band& b : bands)
+        if (b.inclusive ? span <= b.limit : span < b.limit) return static_cast<float>(b.score);
+    return static_cast<float>(otherwise);
+}
+
+bool IsSidingKind(TrainContactType t) {
+    return t == TrainContactType::SingleSidingType || t == TrainContactType::DoubleSidingType ||
+           t == TrainContactType::TripleSidingType;
+}
+bool IsExchangeKind(TrainContactType t) {
+    return t == TrainContactType::SingleExchangeType || t == TrainContactType::DoubleExchangeType;
+}
+
+const std::vector<Band> kBeforeSidingUrban = {
+    {MS(0, 40), 0.0}, {MS(0, 42), 0.2}, {MS(0, 45), 0.4}, {MS(0, 50), 0.6}, {MS(0, 55), 0.8}, {MS(1, 0), 0.9},
+    {MS(1, 30), 1.0}, {MS(2, 0), 0.9},  {MS(2, 15), 0.8}, {MS(2, 30), 0.7}, {MS(3, 0), 0.6},  {MS(3, 30), 0.5},
+    {MS(4, 0), 0.4},  {MS(4, 30), 0.3}, {MS(5, 0), 0.2},  {MS(6, 0), 0.1}};
+const std::vector<Band> kBeforeSidingRural = {
+    {MS(1, 45), 0.0}, {MS(1, 50), 0.2}, {MS(1, 52), 0.4}, {MS(1, 55), 0.6}, {MS(2, 0), 0.8},
+    {MS(2, 30), 1.0}, {MS(2, 45), 0.9}, {MS(3, 0), 0.8},  {MS(3, 30), 0.7}, {MS(4, 0), 0.6},
+    {MS(5, 0), 0.5},  {MS(6, 0), 0.4},  {MS(7, 0), 0.3},  {MS(8, 0), 0.2},  {MS(9, 0), 0.1}};
+const std::vector<Band> kBeforeExchange = {
+    {MS(0, 0), 0.0}, {MS(0, 15), 0.5}, {MS(0, 30), 0.7}, {MS(1, 0), 1.0}, {MS(1, 30), 0.9},
+    {MS(2, 0), 0.8}, {MS(3, 0), 0.7},  {MS(4, 0), 0.6},  {MS(5, 0), 0.5}, {MS(6, 0), 0.4},
+    {MS(7, 0), 0.3}, {MS(8, 0), 0.2},  {MS(9, 0), 0.1}};
+const std::vector<Band> kAfterSidingUrban = {
+    {MS(0, 40), 0.0}, {MS(0, 45), 0.2}, {MS(0, 50), 0.4}, {MS(0, 55), 0.6}, {MS(1, 0), 0.8},  {MS(1, 30), 1.0},
+    {MS(1, 45), 0.9}, {MS(2, 0), 0.8},  {MS(2, 15), 0.7}, {MS(2, 30), 0.6}, {MS(2, 45), 0.5}, {MS(3, 0), 0.4},
+    {MS(3, 15), 0.3}, {MS(3, 30), 0.2}, {MS(3, 45), 0.1}};
+const std::vector<Band> kAfterSidingRural = {
+    {MS(1, 15), 0.0}, {MS(1, 18), 0.1}, {MS(1, 20), 0.2}, {MS(1, 22), 0.3}, {MS(1, 25), 0.4}, {MS(1, 27), 0.5},
+    {MS(1, 30), 0.6}, {MS(1, 35), 0.7}, {MS(1, 40), 0.8}, {MS(1, 45), 0.9}, {MS(2, 0), 1.0},  {MS(2, 30), 0.9},
+    {MS(3, 0), 0.8},  {MS(3, 30), 0.7}, {MS(4, 0), 0.6},  {MS(5, 0), 0.5},  {MS(7, 0), 0.4},  {MS(9, 0), 0.3},
+    {MS(11, 0), 0.2}, {MS(13, 0), 0.1}};
+const std::vector<Band> kAfterExchange = {
+    {MS(0, 0), 0.0}, {MS(1, 0), 1.0}, {MS(1, 10), 0.9}, {MS(1, 20), 0.8}, {MS(1, 30), 0.7}, {MS(2, 0), 0.6},
+    {MS(3, 0), 0.5}, {MS(4, 0), 0.4}, {MS(5, 0), 0.3},  {MS(6, 0), 0.2},  {MS(7, 0), 0.1}};
+const std::vector<Band> kStopSplitMergeUrban = {
+    {MS(0, 30), 0.0, true}, {MS(2, 0), 1.0, true}, {MS(4, 0), 0.8}, {MS(6, 0), 0.6}, {MS(8, 0), 0.4},
+    {MS(10, 0), 0.2}};
+const std::vector<Band> kStopSplitMergeRural = {
+    {MS(0, 30), 0.0, true}, {MS(2, 0), 1.0, true}, {MS(5, 0), 0.8}, {MS(8, 0), 0.6}, {MS(11, 0), 0.4},
+    {MS(14, 0), 0.2}};
+const std::vector<Band> kStopMeaningless = {
+    {MS(1, 0), 1.0, true}, {MS(2, 0), 0.9}, {MS(3, 0), 0.8}, {MS(4, 0), 0.7}, {MS(5, 0), 0.6},
+    {MS(6, 0), 0.5},       {MS(7, 0), 0.4}, {MS(8, 0), 0.3}, {MS(9, 0), 0.2}, {MS(10, 0), 0.1}};
+
+}  // namespace
+
+float StopTimeAnalysis::GetScoreOfBeforeTimeSpan(TimeSpan span, bool bisurban, TrainContactType type) {
+    if (IsSidingKind(type)) return Score(span, bisurban ? kBeforeSidingUrban : kBeforeSidingRural, 0.0);
+    if (IsExchangeKind(type)) return Score(span, kBeforeExchange, 0.0);
+    return 1.0f;
+}
+
+float StopTimeAnalysis::GetScoreOfAfterTimeSpan(TimeSpan span, bool bisurban, TrainContactType type) {
+    if (IsSidingKind(type)) return Score(span, bisurban ? kAfterSidingUrban : kAfterSidingRural, 0.0);
+    if (IsExchangeKind(type)) return Score(span, kAfterExchange, 0.0);
+    return 1.0f;
+}
+
+float StopTimeAnalysis::GetScoreOfStopTime(TimeSpan span, bool bisurban, TrainContactType type) {
+    if (type == TrainContactType::SplitMergeType)
+        return Score(span, bisurban ? kStopSplitMergeUrban : kStopSplitMergeRural, 0.0);
+    if (type == TrainContactType::MeaninglessStopType) return Score(span, kStopMeaningless, 0.0);
+    return 0.0f;
+}
+
+template <class Pred>
+bool StopTimeAnalysis::AnyFirstItem(TrainContactType type, Pred pred) const {
+    for (bool down : {true, false}) {
+        for (const auto& t : dgInfoIntfc_.GetTrainInfo().GetTrains(down)) {
+            const StopTimeAnalysisInfo* info = analysisinfos_.find(t->ID());
+            if (!info) continue;
+            for (const std::string& stn : info->GetStationNames(type))
+                if (pred(*info, stn)) return true;
+        }
+    }
+    return false;
+}
+
+bool StopTimeAnalysis::ContainsLongAfterExchangeTime(bool bisurban, TrainContactType type) const {
+    if (!IsExchangeKind(type)) return false;
+    return AnyFirstItem(type, [&](const StopTimeAnalysisInfo& info, const std::string& stn) {
+        return GetScoreOfAfterTimeSpan(info.GetAfterTimeSpan(stn), bisurban, type) == 0.0f;
+    });
+}
+
+bool StopTimeAnalysis::ContainsLongBeforeSidingTime(bool bisurban, TrainContactType type) const {
+    if (!IsSidingKind(type)) return false;
+    return AnyFirstItem(type, [&](const StopTimeAnalysisInfo& info, const std::string& stn) {
+        return GetScoreOfBeforeTimeSpan(info.GetBeforeTimeSpan(stn), bisurban, type) == 0.0f;
+    });
+}
+
+bool StopTimeAnalysis::ContainsIncorrectSplitMergeStop(bool bisurban) const {
+    const TrainContactType type = TrainContactType::SplitMergeType;
+    return AnyFirstItem(type, [&](const StopTimeAnalysisInfo& info, const std::string& stn) {
+        return GetScoreOfStopTime(info.GetStopTime(stn), bisurban, type) == 0.0f;
+    });
+}
+
+}  // namespace velmarik

@@ -1,0 +1,303 @@
+#include "runaudit/analyses/traincrossinganalysis.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "chartcore/facade/chartcoreinterface.h"
+#include "chartcore/operations/automatictraininfo.h"
+#include "tempchartcore/sidinginfomanagement.h"
+#include "tempchartcore/stationtimecache.h"
+#include "tempchartcore/tempchartcoreinterface.h"
+
+namespace velmarik {
+
+// One line of a run: its framed station list, the track kind of every stretch, and per train
+// the times at every station and the indexes the checks need, each looked up once.
+class TrainCrossingAnalysis::LineScan {
+public:
+    struct TrainData {
+        StationTimeCache::Row* row = nullptr;
+        int low = -1, high = -1;            // lowest and highest index with an entry
+        int firstStop = -1, lastStop = -1;  // in travel order
+        bool otherLineKnown = false;
+        std::vector<int> otherLine;
+    };
+
+    LineScan(const ChartCoreInterface& core, int nLineID, const StationNames& names, const StationMap& stations)
+        : lineID_(nLineID), names_(names), cache_(core, names, stations) {
+        const AutomaticTrainInfo& atrn = core.ATrnInfo();
+        const int n = static_cast<int>(names.size());
+        doubleTrack_.resize(static_cast<std::size_t>(std::max(n, 0)));
+        singleTrack_.resize(static_cast<std::size_t>(std::max(n, 0)));
+        for (int s = 0; s < n; ++s) {
+            doubleTrack_[s] = atrn.IsDoubleTrack(s, s + 1, names);
+            singleTrack_[s] = atrn.IsSingleTrack(s, s + 1, names);
+        }
+    }
+
+    const StationNames& Names() const { return names_; }
+    StationTimeCache& Cache() { return cache_; }
+    bool IsDouble(int s) const { return s >= 0 && s < static_cast<int>(doubleTrack_.size()) && doubleTrack_[s]; }
+    bool IsSingle(int s) const { return s >= 0 && s < static_cast<int>(singleTrack_.size()) && singleTrack_[s]; }
+
+    TrainData& Of(const TrainItem& train) {
+        auto [it, added] = data_.try_emplace(&train);
+        TrainData& d = it->second;
+        if (added) {
+            d.row = &cache_.Of(train);
+            d.firstStop = train.GetFirstStopID(&names_);
+            d.lastStop = train.GetLastStopID(&names_);
+            d.low = train.IsDown() ? d.firstStop : d.lastStop;
+            d.high = train.IsDown() ? d.lastStop : d.firstStop;
+        }
+        return d;
+    }
+
+    const std::vector<int>& OtherLine(const TrainItem& train, TrainData& d) {
+        if (!d.otherLineKnown) {
+            d.otherLine = GetToOtherStationIDs(lineID_ == 0, train, names_);
+            d.otherLineKnown = true;
+        }
+        return d.otherLine;
+    }
+
+    // The common section of two trains; false when the pair is skipped on this line.
+    static bool CommonSection(const TrainData& a, const TrainData& b, int& start, int& end) {
+        start = std::max(a.low, b.low);
+        end = std::min(a.high, b.high);
+        return start != -1 && end != -1 && start != end;
+    }
+
+private:
+    int lineID_;
+    const StationNames& names_;
+    StationTimeCache cache_;
+    std::vector<bool> doubleTrack_;
+    std::vector<bool> singleTrack_;
+    std::unordered_map<const TrainItem*, TrainData> data_;
+};
+
+TrainCrossingAnalysis::TrainCrossingAnalysis(ChartCoreInterface& dgInfoIntfc, TempChartCoreInterface& tempDgInfoIntfc)
+    : dgInfoIntfc_(dgInfoIntfc),
+      tempDgInfoIntfc_(tempDgInfoIntfc),
+      trainsdown_(dgInfoIntfc.GetTrainInfo().GetTrains(true)),
+      trainsup_(dgInfoIntfc.GetTrainInfo().GetTrains(false)) {}
+
+TrainCrossingAnalysis::~TrainCrossingAnalysis() = default;
+
+bool TrainCrossingAnalysis::StartAnalysis(bool bisurban, IBusyIndicator* formStatusOutput) {
+    for (int l = 0; l < dgInfoIntfc_.GetLineCount(); ++l) {
+        const StationNames* names = dgInfoIntfc_.GetStationNamesForThisLineID(l);
+        const StationMap* stations = dgInfoIntfc_.GetStationsDicForThisLineID(l);
+        if (!names || !stations) continue;
+        LineScan scan(dgInfoIntfc_, l, *names, *stations);
+        if (formStatusOutput) formStatusOutput->DrawString(kCrossingProgressTooNear);
+        StartTooNearRunAudit(scan, bisurban);
+        if (formStatusOutput) formStatusOutput->DrawString(kCrossingProgressSiding);
+        StartIncorrectSidingRunAudit(scan);
+        if (formStatusOutput) formStatusOutput->DrawString(kCrossingProgressExchange);
+        StartIncorrectExchangeRunAudit(scan);
+    }
+    return true;
+}
+
+namespace {
+
+std::vector<TrainRunSpan> RunSpans(const TrainList& trains) {
+    std::vector<TrainRunSpan> spans;
+    spans.reserve(trains.size());
+    for (const auto& t : trains) spans.push_back(GetTrainRunSpan(*t));
+    return spans;
+}
+
+}  // namespace
+
+void TrainCrossingAnalysis::StartTooNearRunAudit(LineScan& scan, bool bisurban) {
+    for (const TrainList* trains : {&trainsdown_, &trainsup_}) {
+        const std::vector<TrainRunSpan> spans = RunSpans(*trains);
+        for (std::size_t i = 0; i < trains->size(); ++i)
+            for (std::size_t j = i + 1; j < trains->size(); ++j)
+                if (IsPossibleToCross(spans[i], spans[j]))
+                    ExecuteTooNearAnalysisForTheseTrains(scan, *(*trains)[i], *(*trains)[j], bisurban);
+    }
+}
+
+void TrainCrossingAnalysis::StartIncorrectSidingRunAudit(LineScan& scan) {
+    for (const TrainList* trains : {&trainsdown_, &trainsup_}) {
+        const std::vector<TrainRunSpan> spans = RunSpans(*trains);
+        for (std::size_t i = 0; i < trains->size(); ++i)
+            for (std::size_t j = i + 1; j < trains->size(); ++j)
+                if (IsPossibleToCross(spans[i], spans[j]))
+                    ExecuteIncorrectSidingAnalysisForTheseTrains(scan, *(*trains)[i], *(*trains)[j]);
+    }
+}
+
+void TrainCrossingAnalysis::StartIncorrectExchangeRunAudit(LineScan& scan) {
+    const std::vector<TrainRunSpan> down = RunSpans(trainsdown_);
+    const std::vector<TrainRunSpan> up = RunSpans(trainsup_);
+    for (std::size_t i = 0; i < trainsdown_.size(); ++i)
+        for (std::size_t j = 0; j < trainsup_.size(); ++j)
+            if (IsPossibleToCross(down[i], up[j]))
+                ExecuteIncorrectExchangeAnalysisForTheseTrains(scan, *trainsdown_[i], *trainsup_[j]);
+}
+
+bool TrainCrossingAnalysis::StartAnalysisForSelectedTrains(bool bisurban,
+                                                           const std::vector<TrainItem*>* selectedTrains) {
+    if (!selectedTrains || selectedTrains->size() < 2) return false;
+    const std::vector<TrainItem*>& sel = *selectedTrains;
+    std::vector<std::unique_ptr<LineScan>> scans;
+    for (int l = 0; l < dgInfoIntfc_.GetLineCount(); ++l) {
+        const StationNames* names = dgInfoIntfc_.GetStationNamesForThisLineID(l);
+        const StationMap* stations = dgInfoIntfc_.GetStationsDicForThisLineID(l);
+        scans.push_back(names && stations ? std::make_unique<LineScan>(dgInfoIntfc_, l, *names, *stations) : nullptr);
+    }
+    for (std::size_t i = 0; i < sel.size(); ++i) {
+        for (std::size_t j = i + 1; j < sel.size(); ++j) {
+            if (!sel[i] || !sel[j]) continue;
+            for (auto& scan : scans) {
+                if (!scan) continue;
+                if (sel[i]->IsDown() == sel[j]->IsDown()) {
+                    ExecuteTooNearAnalysisForTheseTrains(*scan, *sel[i], *sel[j], bisurban);
+                    ExecuteIncorrectSidingAnalysisForTheseTrains(*scan, *sel[i], *sel[j]);
+                } else {
+                    ExecuteIncorrectExchangeAnalysisForTheseTrains(*scan, *sel[i], *sel[j]);
+                }
+            }
+        }
+    }
+    return true;
+}
+
+void TrainCrossingAnalysis::ExecuteTooNearAnalysisForTheseTrains(LineScan& scan, const TrainItem& item1,
+                                                                 const TrainItem& item2, bool bisurban) {
+    LineScan::TrainData& t1 = scan.Of(item1);
+    LineScan::TrainData& t2 = scan.Of(item2);
+    int start, end;
+    if (!LineScan::CommonSection(t1, t2, start, end)) return;
+    StationTimeCache& cache = scan.Cache();
+    for (int s = start; s <= end; ++s) {
+        if (!scan.IsDouble(s)) continue;
+        const DateTime a1 = s == t1.firstStop ? DateTime() : cache.Arrival(*t1.row, s);
+        const DateTime d1 = s == t1.lastStop ? DateTime() : cache.Departure(*t1.row, s);
+        const DateTime a2 = s == t2.firstStop ? DateTime() : cache.Arrival(*t2.row, s);
+        const DateTime d2 = s == t2.lastStop ? DateTime() : cache.Departure(*t2.row, s);
+        if (a1.IsEmpty() || d1.IsEmpty() || a2.IsEmpty() || d2.IsEmpty()) continue;
+        TimeSpan gapDpt, gapArr;
+        if (funcLibIntfc_.CompareTimes(a1, a2, true) && funcLibIntfc_.CompareTimes(d1, d2, true)) {
+            gapDpt = funcLibIntfc_.SubtractTimes(d2, d1);
+            gapArr = funcLibIntfc_.SubtractTimes(a2, a1);
+        } else if (funcLibIntfc_.CompareTimes(a2, a1, true) && funcLibIntfc_.CompareTimes(d2, d1, true)) {
+            gapDpt = funcLibIntfc_.SubtractTimes(d1, d2);
+            gapArr = funcLibIntfc_.SubtractTimes(a1, a2);
+        } else {
+            continue;  // the trains change order here
+        }
+        if (IsTooNear(gapDpt, bisurban) || IsTooNear(gapArr, bisurban))
+            toonearresults_.emplace_back(item1.ID(), item2.ID(), scan.Names()[s]);
+    }
+}
+
+void TrainCrossingAnalysis::ExecuteIncorrectSidingAnalysisForTheseTrains(LineScan& scan, const TrainItem& item1,
+                                                                         const TrainItem& item2) {
+    LineScan::TrainData& t1 = scan.Of(item1);
+    LineScan::TrainData& t2 = scan.Of(item2);
+    int start, end;
+    if (!LineScan::CommonSection(t1, t2, start, end)) return;
+    const std::vector<int>& other1 = scan.OtherLine(item1, t1);
+    const std::vector<int>& other2 = scan.OtherLine(item2, t2);
+    StationTimeCache& cache = scan.Cache();
+    for (int s = start; s < end; ++s) {
+        if (!scan.IsDouble(s) || IsOnOtherLine(other1, s) || IsOnOtherLine(other2, s)) continue;
+        const DateTime d1 = cache.Departure(*t1.row, item1.IsDown() ? s : s + 1);
+        const DateTime a1 = cache.Arrival(*t1.row, item1.IsDown() ? s + 1 : s);
+        const DateTime d2 = cache.Departure(*t2.row, item2.IsDown() ? s : s + 1);
+        const DateTime a2 = cache.Arrival(*t2.row, item2.IsDown() ? s + 1 : s);
+        if (d1.IsEmpty() || a1.IsEmpty() || d2.IsEmpty() || a2.IsEmpty()) continue;
+        if (IsIncorrectSiding(d1, d2, a1, a2))
+            sidingresults_.emplace_back(item1.ID(), item2.ID(), scan.Names()[s], scan.Names()[s + 1]);
+    }
+}
+
+void TrainCrossingAnalysis::ExecuteIncorrectExchangeAnalysisForTheseTrains(LineScan& scan, const TrainItem& item,
+                                                                           const TrainItem& exchangetrain) {
+    LineScan::TrainData& t1 = scan.Of(item);
+    LineScan::TrainData& t2 = scan.Of(exchangetrain);
+    int start, end;
+    if (!LineScan::CommonSection(t1, t2, start, end)) return;
+    const std::vector<int>& other1 = scan.OtherLine(item, t1);
+    const std::vector<int>& other2 = scan.OtherLine(exchangetrain, t2);
+    StationTimeCache& cache = scan.Cache();
+    for (int s = start; s < end; ++s) {
+        if (!scan.IsSingle(s) || IsOnOtherLine(other1, s) || IsOnOtherLine(other2, s)) continue;
+        const DateTime d1 = cache.Departure(*t1.row, item.IsDown() ? s : s + 1);
+        const DateTime a1 = cache.Arrival(*t1.row, item.IsDown() ? s + 1 : s);
+        const DateTime d2 = cache.Departure(*t2.row, exchangetrain.IsDown() ? s : s + 1);
+        const DateTime a2 = cache.Arrival(*t2.row, exchangetrain.IsDown() ? s + 1 : s);
+        if (d1.IsEmpty() || a1.IsEmpty() || d2.IsEmpty() || a2.IsEmpty()) continue;
+        if (IsIncorrectExchange(d1, d2, a1, a2))
+            exchangeresults_.emplace_back(item.ID(), exchangetrain.ID(), scan.Names()[s], scan.Names()[s + 1]);
+    }
+}
+
+bool TrainCrossingAnalysis::IsTooNear(TimeSpan gap, bool bisurban) {
+    return gap < (bisurban ? TimeSpan(0, 0, 30) : TimeSpan(0, 1, 30));
+}
+
+bool TrainCrossingAnalysis::IsIncorrectSiding(DateTime d1, DateTime d2, DateTime a1, DateTime a2) {
+    if (d1 > a1) a1 = a1.AddDays(1);
+    if (d2 > a2) a2 = a2.AddDays(1);
+    return (d1 < d2 && a2 < a1) || (d2 < d1 && a1 < a2);
+}
+
+bool TrainCrossingAnalysis::IsIncorrectExchange(DateTime d1, DateTime d2, DateTime a1, DateTime a2) {
+    if (d1 > a1) a1 = a1.AddDays(1);
+    if (d2 > a2) a2 = a2.AddDays(1);
+    return d2 < a1 && d1 < a2;
+}
+
+std::vector<int> TrainCrossingAnalysis::GetToOtherStationIDs(bool bIsMainLine, const TrainItem& item,
+                                                             const std::vector<std::string>& names) {
+    const StartStopStationsInfo& info = item.GetStartStopStationsInfo();
+    std::vector<int> ids;
+    if (info.ToOtherStnNameDic().empty() && info.FromOtherStnNameDic().empty()) return ids;
+    bool away = false;
+    for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+        const bool to = info.ContainsThisToOtherStation(names[i]);
+        const bool from = info.ContainsThisFromOtherStation(names[i]);
+        const bool back = bIsMainLine ? from : to;
+        const bool leave = bIsMainLine ? to : from;
+        if (away && back) {
+            ids.push_back(i);
+            away = false;
+        }
+        if (!away && leave) {
+            ids.push_back(i);
+            away = true;
+        }
+    }
+    return ids;
+}
+
+bool TrainCrossingAnalysis::IsOnOtherLine(const std::vector<int>& ids, int s) {
+    auto it = std::lower_bound(ids.begin(), ids.end(), s);
+    if (it == ids.end()) return false;
+    return (it - ids.begin()) % 2 == 1;
+}
+
+const TooNearRunAuditInfo* TrainCrossingAnalysis::GetThisTooNearResult(int nID) const {
+    return nID >= 0 && nID < GetTooNearResultCount() ? &toonearresults_[nID] : nullptr;
+}
+
+const IncorrectSidingRunAuditInfo* TrainCrossingAnalysis::GetThisIncorrectSidingResult(int nID) const {
+    return nID >= 0 && nID < GetIncorrectSidingResultCount() ? &sidingresults_[nID] : nullptr;
+}
+
+const IncorrectExchangeRunAuditInfo* TrainCrossingAnalysis::GetThisIncorrectExchangeResult(int nID) const {
+    return nID >= 0 && nID < GetIncorrectExchangeResultCount() ? &exchangeresults_[nID] : nullptr;
+}
+
+float TrainCrossingAnalysis::GetFinalScore() const {
+    return toonearresults_.empty() && sidingresults_.empty() && exchangeresults_.empty() ? 1.0f : 0.0f;
+}
+
+}  // namespace velmarik

@@ -1,0 +1,119 @@
+// The train crossing analysis: trains following too closely on double track, overtaking between
+// stations where no siding exists, and meeting between stations on single track.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chartcore/model/trainitem.h"
+#include "chartcore/model/traininfo.h"
+#include "utilkit/ports/busyindicator.h"
+#include "utilkit/utilkitinterface.h"
+
+namespace velmarik {
+
+class ChartCoreInterface;
+class TempChartCoreInterface;
+
+inline constexpr const char* kCrossingProgressTooNear = "列車交差分析中...過接近";
+inline constexpr const char* kCrossingProgressSiding = "列車交差分析中...不正待避";
+inline constexpr const char* kCrossingProgressExchange = "列車交差分析中...不正交換";
+
+class TooNearRunAuditInfo {
+public:
+    TooNearRunAuditInfo(std::string id1, std::string id2, std::string name)
+        : id1_(std::move(id1)), id2_(std::move(id2)), name_(std::move(name)) {}
+    const std::string& ID1() const { return id1_; }
+    void SetID1(const std::string& v) { id1_ = v; }
+    const std::string& ID2() const { return id2_; }
+    void SetID2(const std::string& v) { id2_ = v; }
+    const std::string& Name() const { return name_; }
+    void SetName(const std::string& v) { name_ = v; }
+
+private:
+    std::string id1_, id2_, name_;
+};
+
+// Two trains and the stretch between two stations, in line order.
+class TrainPairStretchInfo {
+public:
+    TrainPairStretchInfo(std::string id1, std::string id2, std::string name1, std::string name2)
+        : id1_(std::move(id1)), id2_(std::move(id2)), name1_(std::move(name1)), name2_(std::move(name2)) {}
+    const std::string& ID1() const { return id1_; }
+    void SetID1(const std::string& v) { id1_ = v; }
+    const std::string& ID2() const { return id2_; }
+    void SetID2(const std::string& v) { id2_ = v; }
+    const std::string& Name1() const { return name1_; }
+    void SetName1(const std::string& v) { name1_ = v; }
+    const std::string& Name2() const { return name2_; }
+    void SetName2(const std::string& v) { name2_ = v; }
+
+private:
+    std::string id1_, id2_, name1_, name2_;
+};
+
+class IncorrectSidingRunAuditInfo : public TrainPairStretchInfo {
+public:
+    using TrainPairStretchInfo::TrainPairStretchInfo;
+};
+
+class IncorrectExchangeRunAuditInfo : public TrainPairStretchInfo {
+public:
+    using TrainPairStretchInfo::TrainPairStretchInfo;
+};
+
+class TrainCrossingAnalysis {
+public:
+    TrainCrossingAnalysis(ChartCoreInterface& dgInfoIntfc, TempChartCoreInterface& tempDgInfoIntfc);
+    ~TrainCrossingAnalysis();
+    TrainCrossingAnalysis(const TrainCrossingAnalysis&) = delete;
+    TrainCrossingAnalysis& operator=(const TrainCrossingAnalysis&) = delete;
+
+    // Every pair of the diagram; the progress texts go to formStatusOutput when one is given.
+    bool StartAnalysis(bool bisurban, IBusyIndicator* formStatusOutput);
+    // The selected trains among themselves; false (nothing analysed) for null or fewer than two.
+    bool StartAnalysisForSelectedTrains(bool bisurban, const std::vector<TrainItem*>* selectedTrains);
+
+    int GetTooNearResultCount() const { return static_cast<int>(toonearresults_.size()); }
+    int GetIncorrectSidingResultCount() const { return static_cast<int>(sidingresults_.size()); }
+    int GetIncorrectExchangeResultCount() const { return static_cast<int>(exchangeresults_.size()); }
+    // The record at the index, nullptr outside the list.
+    const TooNearRunAuditInfo* GetThisTooNearResult(int nID) const;
+    const IncorrectSidingRunAuditInfo* GetThisIncorrectSidingResult(int nID) const;
+    const IncorrectExchangeRunAuditInfo* GetThisIncorrectExchangeResult(int nID) const;
+    float GetFinalScore() const;
+
+    // Too near: a gap strictly shorter than 30 seconds (urban) or 1 minute 30 seconds (rural).
+    static bool IsTooNear(TimeSpan gap, bool bisurban);
+    static bool IsIncorrectSiding(DateTime d1, DateTime d2, DateTime a1, DateTime a2);
+    static bool IsIncorrectExchange(DateTime d1, DateTime d2, DateTime a1, DateTime a2);
+    // The indexes at which a train leaves the line and comes back, alternating.
+    static std::vector<int> GetToOtherStationIDs(bool bIsMainLine, const TrainItem& item,
+                                                 const std::vector<std::string>& names);
+    static bool IsOnOtherLine(const std::vector<int>& ids, int s);
+
+private:
+    class LineScan;
+
+    void StartTooNearRunAudit(LineScan& scan, bool bisurban);
+    void StartIncorrectSidingRunAudit(LineScan& scan);
+    void StartIncorrectExchangeRunAudit(LineScan& scan);
+    void ExecuteTooNearAnalysisForTheseTrains(LineScan& scan, const TrainItem& item1, const TrainItem& item2,
+                                              bool bisurban);
+    void ExecuteIncorrectSidingAnalysisForTheseTrains(LineScan& scan, const TrainItem& item1,
+                                                      const TrainItem& item2);
+    void ExecuteIncorrectExchangeAnalysisForTheseTrains(LineScan& scan, const TrainItem& item,
+                                                        const TrainItem& exchangetrain);
+
+    ChartCoreInterface& dgInfoIntfc_;
+    TempChartCoreInterface& tempDgInfoIntfc_;
+    UtilKitInterface funcLibIntfc_;
+    const TrainList& trainsdown_;
+    const TrainList& trainsup_;
+    std::vector<TooNearRunAuditInfo> toonearresults_;
+    std::vector<IncorrectSidingRunAuditInfo> sidingresults_;
+    std::vector<IncorrectExchangeRunAuditInfo> exchangeresults_;
+};
+
+}  // namespace velmarik

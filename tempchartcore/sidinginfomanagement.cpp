@@ -1,0 +1,307 @@
+#include "tempchartcore/sidinginfomanagement.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <utility>
+
+#include "chartcore/facade/chartcoreinterface.h"
+#include "tempchartcore/stationtimecache.h"
+
+namespace velmarik {
+
+namespace {
+
+constexpr TimeSpan kOneMinute(0, 1, 0);
+
+DateTime MoveEarlyMorning(DateTime t) {
+    const DateTime midnight = DateTime::ReferenceDay();
+    const DateTime two = DateTime::OnReferenceDay(2, 0, 0);
+    return (t > midnight && t < two) ? t.AddDays(1) : t;
+}
+
+}  // namespace
+
+TrainRunSpan GetTrainRunSpan(const TrainItem& item) {
+    const StartStopStationsInfo& info = item.GetStartStopStationsInfo();
+    const std::string& origin = item.IsDown() ? info.StartStnName() : info.EndStnName();
+    const std::string& terminal = item.IsDown() ? info.EndStnName() : info.StartStnName();
+    return TrainRunSpan{info.IsMidnightTrain(), MoveEarlyMorning(item.GetTime(true, origin)),
+                        MoveEarlyMorning(item.GetTime(false, terminal))};
+}
+
+bool IsPossibleToCross(const TrainRunSpan& r1, const TrainRunSpan& r2) {
+    if (r1.midnight && r2.midnight) return true;
+    return (r1.dpt <= r2.dpt && r2.dpt <= r1.arr) || (r2.dpt <= r1.dpt && r1.dpt <= r2.arr);
+}
+
+// ---- SidingTrainsItem ----
+
+void SidingTrainsItem::AddThisInfo(const std::string& strSidedTrainID) {
+    if (std::find(sidedTrainIDs_.begin(), sidedTrainIDs_.end(), strSidedTrainID) == sidedTrainIDs_.end())
+        sidedTrainIDs_.push_back(strSidedTrainID);
+}
+
+void SidingTrainsItem::ClearInfoOnThisTrain(const TrainItem& item) {
+    std::erase(sidedTrainIDs_, item.ID());
+}
+
+void SidingTrainsItem::ClearInfoOnTheseTrains(const std::vector<TrainItem*>& trains) {
+    std::erase_if(sidedTrainIDs_, [&](const std::string& id) {
+        return std::any_of(trains.begin(), trains.end(), [&](const TrainItem* t) { return t && t->ID() == id; });
+    });
+}
+
+std::vector<TrainItem*> SidingTrainsItem::GetSidingTrains(bool bIsDown, const StationNames& stnNames,
+                                                          const StationMap& stnsDic,
+                                                          const ChartCoreInterface& dgInfoIntfc) const {
+    std::vector<TrainItem*> result;
+    std::vector<DateTime> times;
+    if (sidedTrainIDs_.empty()) return result;
+    for (const auto& train : dgInfoIntfc.GetTrainInfo().GetTrains(bIsDown)) {
+        if (std::find(sidedTrainIDs_.begin(), sidedTrainIDs_.end(), train->ID()) == sidedTrainIDs_.end()) continue;
+        const DateTime dpt = dgInfoIntfc.GetTimeAtThisStation(true, strStnName_, *train, stnNames, stnsDic);
+        std::size_t at = 0;
+        while (at < times.size() && !funcLibIntfc_.CompareTimes(dpt, times[at], false)) ++at;
+        result.insert(result.begin() + static_cast<std::ptrdiff_t>(at), train.get());
+        times.insert(times.begin() + static_cast<std::ptrdiff_t>(at), dpt);
+    }
+    return result;
+}
+
+// ---- SidingItem ----
+
+void SidingItem::AddThisInfo(const std::string& strName, const std::string& strSidedTrainID) {
+    SidingTrainsItem* item = sidingTrainsItemsDic_.find(strName);
+    if (!item) {
+        sidingTrainsItemsDic_.insert(strName, SidingTrainsItem(strName));
+        item = sidingTrainsItemsDic_.find(strName);
+    }
+    item->AddThisInfo(strSidedTrainID);
+}
+
+void SidingItem::ClearInfoOnThisTrain(const TrainItem& item) {
+    for (auto& [name, stn] : sidingTrainsItemsDic_) stn.ClearInfoOnThisTrain(item);
+}
+
+void SidingItem::ClearInfoOnTheseTrains(const std::vector<TrainItem*>& trains) {
+    for (auto& [name, stn] : sidingTrainsItemsDic_) stn.ClearInfoOnTheseTrains(trains);
+}
+
+std::vector<TrainItem*> SidingItem::GetSidingTrains(bool bIsDown, const std::string& strName,
+                                                    const StationNames& stnNames, const StationMap& stnsDic,
+                                                    const ChartCoreInterface& dgInfoIntfc) const {
+    const SidingTrainsItem* item = sidingTrainsItemsDic_.find(strName);
+    if (!item) return {};
+    return item->GetSidingTrains(bIsDown, stnNames, stnsDic, dgInfoIntfc);
+}
+
+std::vector<std::string> SidingItem::GetSidingStationNames(const ChartCoreInterface&) const {
+    std::vector<std::string> names;
+    names.reserve(sidingTrainsItemsDic_.size());
+    for (const auto& [name, stn] : sidingTrainsItemsDic_) names.push_back(name);
+    return names;
+}
+
+// ---- The pair derivation ----
+
+// Works through pairs of trains over the stations of every line's own list. The times of a train
+// at a station are looked up once; a train's long stops (stop time over one minute) are listed
+// once, and only these stations can hold a relation of a pair.
+class SidingInfoManagement::PairScan {
+public:
+    struct Position {
+        int line;
+        int index;
+        friend bool operator<(const Position& a, const Position& b) {
+            return a.line != b.line ? a.line < b.line : a.index < b.index;
+        }
+        friend bool operator==(const Position&, const Position&) = default;
+    };
+
+    struct TrainData {
+        const TrainItem* train = nullptr;
+        std::vector<Position> longStops;            // in line order
+        std::vector<StationTimeCache::Row*> rows;  // one per line
+    };
+
+    explicit PairScan(SidingInfoManagement& owner) : owner_(owner) {
+        const LineList& lines = owner_.dgInfoIntfc_.GetLineInfoList();
+        for (int l = 0; l < static_cast<int>(lines.size()); ++l) {
+            const StationInfo& info = lines[l]->GetStationInfo();
+            caches_.push_back(std::make_unique<StationTimeCache>(owner_.dgInfoIntfc_, info.GetStationNames(),
+                                                                 info.GetStations()));
+            const auto& names = info.GetStationNames();
+            for (int i = 0; i < static_cast<int>(names.size()); ++i) positionsOf_[names[i]].push_back({l, i});
+        }
+    }
+
+    TrainData& Of(const TrainItem& train) {
+        auto [it, added] = data_.try_emplace(&train);
+        TrainData& d = it->second;
+        if (added) {
+            d.train = &train;
+            for (const auto& [name, entry] : train.GetTimetables()) {
+                if (train.GetStopTimeSpan(name) <= kOneMinute) continue;
+                auto pos = positionsOf_.find(name);
+                if (pos == positionsOf_.end()) continue;
+                d.longStops.insert(d.longStops.end(), pos->second.begin(), pos->second.end());
+            }
+            std::sort(d.longStops.begin(), d.longStops.end());
+            d.rows.reserve(caches_.size());
+            for (auto& cache : caches_) d.rows.push_back(&cache->Of(train));
+        }
+        return d;
+    }
+
+    // Derives the relations of a pair, train 1 tried first as the waiting train at every station.
+    void Derive(TrainData& t1, TrainData& t2) {
+        std::size_t i = 0, j = 0;
+        while (i < t1.longStops.size() || j < t2.longStops.size()) {
+            Position p;
+            bool in1 = false, in2 = false;
+            if (j >= t2.longStops.size() || (i < t1.longStops.size() && !(t2.longStops[j] < t1.longStops[i]))) {
+                p = t1.longStops[i];
+                in1 = true;
+            } else {
+                p = t2.longStops[j];
+            }
+            if (j < t2.longStops.size() && t2.longStops[j] == p) in2 = true;
+            if (in1) ++i;
+            if (in2) ++j;
+            const std::string& name = caches_[p.line]->Names()[p.index];
+            if (in1 && IsSiding(p, t1, t2)) {
+                owner_.RegistThisInfo(name, t1.train->ID(), t2.train->ID());
+            } else if (in2 && IsSiding(p, t2, t1)) {
+                owner_.RegistThisInfo(name, t2.train->ID(), t1.train->ID());
+            }
+        }
+    }
+
+private:
+    // Is train 1 waiting at the station while train 2 passes it?
+    bool IsSiding(Position p, TrainData& t1, TrainData& t2) {
+        StationTimeCache& cache = *caches_[p.line];
+        const DateTime a1 = cache.Arrival(*t1.rows[p.line], p.index);
+        const DateTime d1 = cache.Departure(*t1.rows[p.line], p.index);
+        const DateTime a2 = cache.Arrival(*t2.rows[p.line], p.index);
+        const DateTime d2 = cache.Departure(*t2.rows[p.line], p.index);
+        const std::string& name = cache.Names()[p.index];
+        const StartStopStationsInfo& s1 = t1.train->GetStartStopStationsInfo();
+        const StartStopStationsInfo& s2 = t2.train->GetStartStopStationsInfo();
+        const int f1 = s1.GetLineIDForThisFromOtherStation(name);
+        const int f2 = s2.GetLineIDForThisFromOtherStation(name);
+        const int to1 = s1.GetLineIDForThisToOtherStation(name);
+        const int to2 = s2.GetLineIDForThisToOtherStation(name);
+        const bool down = t1.train->IsDown();
+        const bool sameArrivalAllowed = down ? f1 != f2 : to1 != to2;
+        const bool sameDepartureAllowed = down ? to1 != to2 : f1 != f2;
+        return owner_.funcLibIntfc_.CompareTimes(a1, a2, sameArrivalAllowed) &&
+               owner_.funcLibIntfc_.CompareTimes(d2, d1, sameDepartureAllowed);
+    }
+
+    SidingInfoManagement& owner_;
+    std::vector<std::unique_ptr<StationTimeCache>> caches_;
+    std::unordered_map<std::string, std::vector<Position>> positionsOf_;
+    std::unordered_map<const TrainItem*, TrainData> data_;
+};
+
+// ---- SidingInfoManagement ----
+
+SidingInfoManagement::SidingInfoManagement(ChartCoreInterface& dgInfoIntfc) : dgInfoIntfc_(dgInfoIntfc) {}
+
+SidingInfoManagement::~SidingInfoManagement() = default;
+
+void SidingInfoManagement::Initialize() {
+    ClearAllInfo();
+    PairScan scan(*this);
+    for (bool down : {true, false}) {
+        const TrainList& trains = dgInfoIntfc_.GetTrainInfo().GetTrains(down);
+        if (trains.size() < 2) continue;
+        std::vector<TrainRunSpan> spans;
+        std::vector<PairScan::TrainData*> data;
+        spans.reserve(trains.size());
+        data.reserve(trains.size());
+        for (const auto& t : trains) {
+            spans.push_back(GetTrainRunSpan(*t));
+            data.push_back(&scan.Of(*t));
+        }
+        for (std::size_t i = 0; i < trains.size(); ++i) {
+            for (std::size_t j = i + 1; j < trains.size(); ++j) {
+                if (data[i]->longStops.empty() && data[j]->longStops.empty()) continue;
+                if (!velmarik::IsPossibleToCross(spans[i], spans[j])) continue;
+                scan.Derive(*data[i], *data[j]);
+            }
+        }
+    }
+}
+
+void SidingInfoManagement::RegistThisInfo(const std::string& strName, const std::string& strWaitingID,
+                                          const std::string& strSidedID) {
+    SidingItem* item = sidingItemDic_.find(strWaitingID);
+    if (!item) {
+        sidingItemDic_.insert(strWaitingID, SidingItem(strWaitingID));
+        item = sidingItemDic_.find(strWaitingID);
+    }
+    item->AddThisInfo(strName, strSidedID);
+}
+
+void SidingInfoManagement::ClearInfoOnThisTrain(const TrainItem& item) {
+    for (auto& [id, siding] : sidingItemDic_) siding.ClearInfoOnThisTrain(item);
+    sidingItemDic_.erase(item.ID());
+}
+
+void SidingInfoManagement::ClearInfoOnTheseTrains(const std::vector<TrainItem*>& trains) {
+    for (auto& [id, siding] : sidingItemDic_) siding.ClearInfoOnTheseTrains(trains);
+    for (const TrainItem* t : trains)
+        if (t) sidingItemDic_.erase(t->ID());
+}
+
+void SidingInfoManagement::UpdateSidingInfoForThisTrain(const TrainItem& item, PairScan& scan) {
+    PairScan::TrainData& self = scan.Of(item);
+    for (const auto& other : dgInfoIntfc_.GetTrainInfo().GetTrains(item.IsDown())) {
+        if (other.get() == &item) continue;
+        PairScan::TrainData& d = scan.Of(*other);
+        if (self.longStops.empty() && d.longStops.empty()) continue;
+        scan.Derive(self, d);
+    }
+}
+
+void SidingInfoManagement::UpdateInfoForThisTrain(const TrainItem& item) {
+    ClearInfoOnThisTrain(item);
+    PairScan scan(*this);
+    UpdateSidingInfoForThisTrain(item, scan);
+}
+
+void SidingInfoManagement::UpdateInfoForThisTrain(bool bIsDown, int nTrnID) {
+    const TrainItem* item = dgInfoIntfc_.GetTrainInfo().GetTrain(bIsDown, nTrnID);
+    if (!item) return;
+    UpdateInfoForThisTrain(*item);
+}
+
+void SidingInfoManagement::UpdateInfoForTheseTrains(const std::vector<TrainItem*>& trains) {
+    ClearInfoOnTheseTrains(trains);
+    PairScan scan(*this);
+    for (const TrainItem* t : trains)
+        if (t) UpdateSidingInfoForThisTrain(*t, scan);
+}
+
+bool SidingInfoManagement::IsPossibleToCross(const TrainItem& item1, const TrainItem& item2) const {
+    return velmarik::IsPossibleToCross(GetTrainRunSpan(item1), GetTrainRunSpan(item2));
+}
+
+std::vector<TrainItem*> SidingInfoManagement::GetSidingTrains(bool bIsDown, const std::string& strName,
+                                                              const std::string& strTrnID,
+                                                              const StationNames& stnNames,
+                                                              const StationMap& stnsDic) const {
+    const SidingItem* item = sidingItemDic_.find(strTrnID);
+    if (!item) return {};
+    return item->GetSidingTrains(bIsDown, strName, stnNames, stnsDic, dgInfoIntfc_);
+}
+
+std::optional<std::vector<std::string>> SidingInfoManagement::GetSidingStationNames(const TrainItem& item) const {
+    const SidingItem* siding = sidingItemDic_.find(item.ID());
+    if (!siding) return std::nullopt;
+    return siding->GetSidingStationNames(dgInfoIntfc_);
+}
+
+}  // namespace velmarik

@@ -1,0 +1,108 @@
+// Siding relations: at which station a train of one direction waits while which other trains of
+// the same direction pass it. Derived from the model on request and held in memory only.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chartcore/model/externalfunclib.h"
+#include "chartcore/model/stationitem.h"
+#include "chartcore/model/traininfo.h"
+#include "chartcore/model/trainitem.h"
+#include "utilkit/orderedmap.h"
+#include "utilkit/utilkitinterface.h"
+
+namespace velmarik {
+
+class ChartCoreInterface;
+
+// A train's run as the overlap test sees it: departure at its origin and arrival at its
+// terminal, times between midnight and 02:00 moved to the next day. Taken once per train, it
+// lets the pair loops of the analyses ask the overlap test without looking up times again.
+struct TrainRunSpan {
+    bool midnight = false;
+    DateTime dpt;
+    DateTime arr;
+};
+TrainRunSpan GetTrainRunSpan(const TrainItem& item);
+// SidingInfoManagement::IsPossibleToCross on the runs of two trains.
+bool IsPossibleToCross(const TrainRunSpan& r1, const TrainRunSpan& r2);
+
+// The trains that pass one waiting train at one station, in order of registration.
+class SidingTrainsItem {
+public:
+    explicit SidingTrainsItem(std::string strStnName) : strStnName_(std::move(strStnName)) {}
+
+    const std::string& StnName() const { return strStnName_; }
+    const std::vector<std::string>& SidedTrainIDs() const { return sidedTrainIDs_; }
+
+    void AddThisInfo(const std::string& strSidedTrainID);
+    void ClearInfoOnThisTrain(const TrainItem& item);
+    void ClearInfoOnTheseTrains(const std::vector<TrainItem*>& trains);
+    // The passing trains of direction bIsDown in order of their departure at this station.
+    std::vector<TrainItem*> GetSidingTrains(bool bIsDown, const StationNames& stnNames, const StationMap& stnsDic,
+                                            const ChartCoreInterface& dgInfoIntfc) const;
+
+private:
+    std::string strStnName_;
+    std::vector<std::string> sidedTrainIDs_;
+    UtilKitInterface funcLibIntfc_;
+};
+
+// Every station at which one train waits, keyed by station name in order of first registration.
+class SidingItem {
+public:
+    explicit SidingItem(std::string strTrnID) : strTrnID_(std::move(strTrnID)) {}
+
+    const std::string& TrnID() const { return strTrnID_; }
+
+    void AddThisInfo(const std::string& strName, const std::string& strSidedTrainID);
+    void ClearInfoOnThisTrain(const TrainItem& item);
+    void ClearInfoOnTheseTrains(const std::vector<TrainItem*>& trains);
+    std::vector<TrainItem*> GetSidingTrains(bool bIsDown, const std::string& strName, const StationNames& stnNames,
+                                            const StationMap& stnsDic, const ChartCoreInterface& dgInfoIntfc) const;
+    std::vector<std::string> GetSidingStationNames(const ChartCoreInterface& dgInfoIntfc) const;
+    const SidingTrainsItem* FindStation(const std::string& strName) const { return sidingTrainsItemsDic_.find(strName); }
+
+private:
+    std::string strTrnID_;
+    OrderedMap<std::string, SidingTrainsItem> sidingTrainsItemsDic_;
+};
+
+class SidingInfoManagement {
+public:
+    explicit SidingInfoManagement(ChartCoreInterface& dgInfoIntfc);
+    ~SidingInfoManagement();
+    SidingInfoManagement(const SidingInfoManagement&) = delete;
+    SidingInfoManagement& operator=(const SidingInfoManagement&) = delete;
+
+    void Initialize();
+    void UpdateInfoForThisTrain(const TrainItem& item);
+    // An index that names no train of the direction changes nothing.
+    void UpdateInfoForThisTrain(bool bIsDown, int nTrnID);
+    void UpdateInfoForTheseTrains(const std::vector<TrainItem*>& trains);
+    bool IsPossibleToCross(const TrainItem& item1, const TrainItem& item2) const;
+    std::vector<TrainItem*> GetSidingTrains(bool bIsDown, const std::string& strName, const std::string& strTrnID,
+                                            const StationNames& stnNames, const StationMap& stnsDic) const;
+    std::optional<std::vector<std::string>> GetSidingStationNames(const TrainItem& item) const;
+
+    // The waiting train's entry, or nullptr.
+    const SidingItem* FindSidingItem(const std::string& strTrnID) const { return sidingItemDic_.find(strTrnID); }
+
+private:
+    class PairScan;
+
+    void ClearAllInfo() { sidingItemDic_.clear(); }
+    void RegistThisInfo(const std::string& strName, const std::string& strWaitingID, const std::string& strSidedID);
+    void ClearInfoOnThisTrain(const TrainItem& item);
+    void ClearInfoOnTheseTrains(const std::vector<TrainItem*>& trains);
+    void UpdateSidingInfoForThisTrain(const TrainItem& item, PairScan& scan);
+
+    ChartCoreInterface& dgInfoIntfc_;
+    UtilKitInterface funcLibIntfc_;
+    OrderedMap<std::string, SidingItem> sidingItemDic_;
+};
+
+}  // namespace velmarik

@@ -1,0 +1,126 @@
+#include "tempchartcore/traintimeinfomanagement.h"
+
+#include <algorithm>
+
+#include "chartcore/facade/chartcoreinterface.h"
+
+namespace velmarik {
+
+// ---- TrainTime_TrainsItem ----
+
+void TrainTime_TrainsItem::AddInfo(TrainItem* trnItem, DateTime dpttime) {
+    const auto& list = trains_[dpttime.Hour()];
+    if (std::find(list.begin(), list.end(), trnItem) != list.end()) return;
+    AddThisInfo(trnItem, dpttime);
+}
+
+void TrainTime_TrainsItem::AddThisInfo(TrainItem* trnItem, DateTime dpttime) {
+    const int h = dpttime.Hour();
+    auto& list = trains_[h];
+    auto& times = times_[h];
+    std::size_t at = 0;
+    while (at < times.size() && !funcLibIntfc_.CompareTimes(dpttime, times[at], false)) ++at;
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), trnItem);
+    times.insert(times.begin() + static_cast<std::ptrdiff_t>(at), dpttime);
+    timesDic_[trnItem->ID()] = dpttime;
+}
+
+const std::vector<TrainItem*>* TrainTime_TrainsItem::GetTrainsListPtr(int nHour) const {
+    if (nHour < 0 || nHour > 23) return nullptr;
+    return &trains_[nHour];
+}
+
+DateTime TrainTime_TrainsItem::GetRecordedTime(const std::string& id) const {
+    auto it = timesDic_.find(id);
+    return it == timesDic_.end() ? DateTime() : it->second;
+}
+
+TrainItem* TrainTime_TrainsItem::GetNearestTrain(const TrainItem& trnItem, std::vector<TrainItem*>& calculatedTrains,
+                                                 const ChartCoreInterface& dgInfoIntfc, const std::string& stnName,
+                                                 const StationNames& stnNames, const StationMap& stnsDic) const {
+    const DateTime ref = dgInfoIntfc.GetTimeAtThisStation(false, stnName, trnItem, stnNames, stnsDic);
+    if (ref.IsEmpty()) return nullptr;
+    const int h = ref.Hour();
+    const auto& list = trains_[h];
+    const auto& times = times_[h];
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        TrainItem* t = list[k];
+        if (!funcLibIntfc_.CompareTimes(ref, times[k], false)) continue;
+        if (t == &trnItem) continue;
+        if (std::find(calculatedTrains.begin(), calculatedTrains.end(), t) != calculatedTrains.end()) continue;
+        calculatedTrains.push_back(t);
+        return t;
+    }
+    return FindFirstTrainInThisHour(trnItem, h, h + 1);
+}
+
+TrainItem* TrainTime_TrainsItem::FindFirstTrainInThisHour(const TrainItem& trnItem, int nRefHour, int nHour) const {
+    for (; nHour <= 23; ++nHour) {
+        // After midnight the search ends at 02:59:59.
+        if (nRefHour <= 2 && nHour == 3) return nullptr;
+        const auto& list = trains_[nHour];
+        if (list.empty()) continue;
+        if (list[0] != &trnItem) return list[0];
+        if (list.size() > 1) return list[1];
+        // The arriving train alone in this hour: look further on.
+    }
+    return nullptr;
+}
+
+// ---- TrainTimeItem ----
+
+void TrainTimeItem::AddInfo(TrainItem* trnItem, DateTime dpttime) {
+    (trnItem->IsDown() ? trnTime_TrnItemDown_ : trnTime_TrnItemUp_).AddInfo(trnItem, dpttime);
+}
+
+TrainItem* TrainTimeItem::GetNearestTrain(const TrainItem& trnItem, std::vector<TrainItem*>& calculatedTrains,
+                                          const ChartCoreInterface& dgInfoIntfc, const StationNames& stnNames,
+                                          const StationMap& stnsDic) const {
+    return Trains(trnItem.IsDown()).GetNearestTrain(trnItem, calculatedTrains, dgInfoIntfc, stnName_, stnNames,
+                                                    stnsDic);
+}
+
+// ---- TrainTimeInfoManagement ----
+
+void TrainTimeInfoManagement::Initialize() {
+    ClearAllInfo();
+    InitializeTrainTimeInfo();
+}
+
+void TrainTimeInfoManagement::InitializeTrainTimeInfo() {
+    const StationNames names = dgInfoIntfc_.GetAllStationNames();
+    const StationMap stations = dgInfoIntfc_.GetStationsDic();
+    for (bool down : {true, false})
+        for (const auto& t : dgInfoIntfc_.GetTrainInfo().GetTrains(down))
+            if (t->TrptType() == TransportationType::PassengerType)
+                InitializeTrainTimeInfoForThisTrain(*t, names, stations);
+}
+
+void TrainTimeInfoManagement::InitializeTrainTimeInfoForThisTrain(TrainItem& item, const StationNames& names,
+                                                                  const StationMap& stations) {
+    const StartStopStationsInfo& info = item.GetStartStopStationsInfo();
+    const std::string& terminal = item.IsDown() ? info.EndStnName() : info.StartStnName();
+    for (const std::string& name : names) {
+        if (name == terminal) continue;
+        const DateTime dpt = dgInfoIntfc_.GetTimeAtThisStation(true, name, item, names, stations);
+        if (dpt.IsEmpty()) continue;
+        auto& slot = trnTimeItemsDic_[name];
+        if (!slot) slot = std::make_unique<TrainTimeItem>(name);
+        slot->AddInfo(&item, dpt);
+    }
+}
+
+TrainItem* TrainTimeInfoManagement::GetNearestTrain(const TrainItem& trnItem, std::vector<TrainItem*>& calculatedTrains,
+                                                    const std::string& strName, const StationNames& stnNames,
+                                                    const StationMap& stnsDic) const {
+    const TrainTimeItem* item = FindStation(strName);
+    if (!item) return nullptr;
+    return item->GetNearestTrain(trnItem, calculatedTrains, dgInfoIntfc_, stnNames, stnsDic);
+}
+
+const TrainTimeItem* TrainTimeInfoManagement::FindStation(const std::string& strName) const {
+    auto it = trnTimeItemsDic_.find(strName);
+    return it == trnTimeItemsDic_.end() ? nullptr : it->second.get();
+}
+
+}  // namespace velmarik

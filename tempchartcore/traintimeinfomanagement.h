@@ -1,0 +1,90 @@
+// The departure index: for every station and direction the passenger trains departing there,
+// grouped by the clock hour of their departure, and the next-train query built on it.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "chartcore/model/externalfunclib.h"
+#include "chartcore/model/stationitem.h"
+#include "chartcore/model/trainitem.h"
+#include "utilkit/datetime.h"
+#include "utilkit/utilkitinterface.h"
+
+namespace velmarik {
+
+class ChartCoreInterface;
+
+// The departures of one direction at one station.
+class TrainTime_TrainsItem {
+public:
+    explicit TrainTime_TrainsItem(bool bIsDown) : bIsDown_(bIsDown) {}
+
+    bool IsDown() const { return bIsDown_; }
+    // Adds the train unless it is already listed in the hour of dpttime.
+    void AddInfo(TrainItem* trnItem, DateTime dpttime);
+    TrainItem* GetNearestTrain(const TrainItem& trnItem, std::vector<TrainItem*>& calculatedTrains,
+                               const ChartCoreInterface& dgInfoIntfc, const std::string& stnName,
+                               const StationNames& stnNames, const StationMap& stnsDic) const;
+    // The trains of an hour 0 to 23 in departure order; nullptr for any other hour.
+    const std::vector<TrainItem*>* GetTrainsListPtr(int nHour) const;
+    // The time recorded for a train ID, the empty time when none.
+    DateTime GetRecordedTime(const std::string& id) const;
+
+private:
+    void AddThisInfo(TrainItem* trnItem, DateTime dpttime);
+    TrainItem* FindFirstTrainInThisHour(const TrainItem& trnItem, int nRefHour, int nHour) const;
+
+    bool bIsDown_;
+    std::array<std::vector<TrainItem*>, 24> trains_;
+    std::array<std::vector<DateTime>, 24> times_;  // beside trains_: the time each listed train was sorted by
+    std::unordered_map<std::string, DateTime> timesDic_;
+    UtilKitInterface funcLibIntfc_;
+};
+
+// Both directions of one station.
+class TrainTimeItem {
+public:
+    explicit TrainTimeItem(std::string stnName)
+        : stnName_(std::move(stnName)), trnTime_TrnItemDown_(true), trnTime_TrnItemUp_(false) {}
+
+    const std::string& StnName() const { return stnName_; }
+    void AddInfo(TrainItem* trnItem, DateTime dpttime);
+    TrainItem* GetNearestTrain(const TrainItem& trnItem, std::vector<TrainItem*>& calculatedTrains,
+                               const ChartCoreInterface& dgInfoIntfc, const StationNames& stnNames,
+                               const StationMap& stnsDic) const;
+    const TrainTime_TrainsItem& Trains(bool bIsDown) const {
+        return bIsDown ? trnTime_TrnItemDown_ : trnTime_TrnItemUp_;
+    }
+
+private:
+    std::string stnName_;
+    TrainTime_TrainsItem trnTime_TrnItemDown_;
+    TrainTime_TrainsItem trnTime_TrnItemUp_;
+};
+
+class TrainTimeInfoManagement {
+public:
+    explicit TrainTimeInfoManagement(ChartCoreInterface& dgInfoIntfc) : dgInfoIntfc_(dgInfoIntfc) {}
+
+    void Initialize();
+    // The train a passenger arriving on trnItem at the station catches next, or nullptr.
+    TrainItem* GetNearestTrain(const TrainItem& trnItem, std::vector<TrainItem*>& calculatedTrains,
+                               const std::string& strName, const StationNames& stnNames,
+                               const StationMap& stnsDic) const;
+    // The station's entry, or nullptr when no indexed train departs there.
+    const TrainTimeItem* FindStation(const std::string& strName) const;
+
+private:
+    void ClearAllInfo() { trnTimeItemsDic_.clear(); }
+    void InitializeTrainTimeInfo();
+    void InitializeTrainTimeInfoForThisTrain(TrainItem& item, const StationNames& names, const StationMap& stations);
+
+    ChartCoreInterface& dgInfoIntfc_;
+    std::unordered_map<std::string, std::unique_ptr<TrainTimeItem>> trnTimeItemsDic_;
+};
+
+}  // namespace velmarik
