@@ -4,15 +4,19 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "chartcore/document/documenterror.h"
 #include "chartcore/model/diagramsetting.h"
 #include "chartcore/model/externalfunclib.h"
 #include "chartcore/model/lineinfo.h"
 #include "chartcore/model/timetablesetting.h"
 #include "chartcore/model/tmpstationinfomgmt.h"
 #include "chartcore/model/traininfo.h"
+#include "utilkit/ports/messagebox.h"
+#include "utilkit/ports/timetablegrid.h"
 #include "utilkit/utilkitinterface.h"
 
 namespace velmarik {
@@ -21,8 +25,8 @@ class AutomaticTrainInfo;
 class CarManagementLib;
 class MergeTrains;
 class ChartCoreDialogs;
-class IMessageBox;
 class IClipboard;
+class IFileDialog;
 
 // The platform the facade talks to. Any port left null is replaced by a silent one (no message is
 // shown, questions are answered No, dialogs are cancelled), as the headless tool needs.
@@ -30,7 +34,11 @@ struct ChartCorePlatform {
     IMessageBox* messages = nullptr;
     IClipboard* clipboard = nullptr;
     ChartCoreDialogs* dialogs = nullptr;
+    IFileDialog* files = nullptr;
 };
+
+// The file-open filter of the CSV train import.
+inline constexpr const char* kCsvImportFilter = "CSV形式(*.csv)|*.csv|すべてのファイル(*.*)|*.*";
 
 class ChartCoreInterface {
 public:
@@ -83,13 +91,92 @@ public:
     IMessageBox& Messages();
     IClipboard& Clipboard();
     ChartCoreDialogs& Dialogs();
+    IFileDialog& Files();
 
     // ---- Document operations (owned by the document developer; bodies in
     // chartcore/facade/chartcoreinterface_document.cpp) ----
-
-    // ---- Command entry points ----
+    // The whole diagram as a new document: the declaration and the eight sections.
+    std::unique_ptr<pugi::xml_document> GetXmlDocument() const;
+    // Reads a current-layout document; false, with nothing changed, when the root's first child
+    // holds no version number. Throws DocumentReadError when the document cannot be read, and the
+    // model is then left as it was.
+    bool SetXmlDocument(const pugi::xml_document& doc);
+    // Reads a document of the older layout (no "Version"); throws as SetXmlDocument.
+    void SetXmlDocumentForOldVersion(const pugi::xml_document& doc);
+    // Loads and reads a file; on failure shows kOpenFileFailedMessage once and returns false,
+    // with the model unchanged and the reason in LastDocumentError.
+    bool OnOpenFile(const std::string& filename);
+    // Writes the document to the file, replacing it atomically, and clears Modified; on failure
+    // returns false with the old file intact, Modified unchanged and the reason in
+    // LastDocumentError.
+    bool OnSave(const std::string& filename);
+    // Why the last OnOpenFile or OnSave failed (empty after a success).
+    const DocumentError& LastDocumentError() const { return lastDocumentError_; }
 
 private:
+    DocumentError lastDocumentError_;
+
+public:
+
+    // ---- Command entry points ----
+    // Grid arguments are the host's grid of the given direction; bIsDown is true for down.
+    // A null result (nullopt / nullptr) tells the host that nothing was done.
+
+    bool OnAddTrain(bool bIsDown, const ITimetableGrid& grid);
+    std::optional<std::vector<int>> OnDeleteTrain(bool bIsDown, const ITimetableGrid& grid);
+    TrainItem* OnMergeTrains(bool bIsDown, const ITimetableGrid& grid);
+    TrainItem* OnMergeTrainsFromDiagram(const std::vector<TrainItem*>& trains);
+    std::optional<GridCell> OnMoveTrain(bool bIsDown, bool bForward, const ITimetableGrid& grid);
+    int OnModifyTime(bool bIsDown, const ITimetableGrid& grid, bool bAutoComplete);
+    std::vector<int> OnDeleteTrainsContextMenu(bool bIsDown, const std::vector<TrainItem*>& trains);
+    std::optional<std::vector<int>> OnModifyStopType(bool bIsDown, const ITimetableGrid& grid, StopType stoptype);
+    std::optional<std::vector<int>> OnTimeClear(bool bIsDown, const ITimetableGrid& grid);
+    void DoTimeCopy(bool bIsDown, const ITimetableGrid& grid);
+    std::optional<std::vector<int>> DoTimePaste(bool bIsDown, const ITimetableGrid& grid);
+    std::optional<std::vector<int>> OnTimeDelete(bool bIsDown, const ITimetableGrid& grid);
+    DialogResult OnEditTrainSplitMergeFromTimetable(bool bIsDown, const ITimetableGrid& grid);
+    // A null list is cancelled silently.
+    DialogResult OnEditTrainSplitMergeFromDiagram(const std::vector<TrainItem*>* trains);
+    void ViewTrainSplitMerge();
+    bool OnAddCarMgmtContextMenu(const std::vector<TrainItem*>& trains);
+    bool OnAddAutomaticTrain(bool bIsDown);
+
+    // Entry points that open a dialog through ChartCoreDialogs.
+    DialogResult OnEditLines();
+    DialogResult OnEditStations();
+    void OnConfirmStationDrawing(const std::string& stnname, const std::string& path);
+    void OnModifyAutoTrainSetting();
+    void OnModifyAutoLineSetting();
+    DialogResult OnModifyCarManagementInfo();
+    void ViewTrainHandling();
+    // nullopt when no file was chosen or the import was not confirmed; else the numbers added.
+    std::optional<std::vector<std::string>> OnCSVImport(bool bIsDown);
+    void OnCountTrain();
+    DialogResult OnModifyTrainSetting();
+    std::optional<std::vector<int>> OnModifyTrain(bool bIsDown, const ITimetableGrid& grid);
+    // A null list does nothing.
+    void OnModifyTrainFromDiagram(const std::vector<TrainItem*>* trains);
+    DialogResult OnModifyDiagramSetting();
+    bool OnModifyTimetableSetting();
+    std::optional<std::vector<int>> OnAllTimeModification(bool bIsDown, const ITimetableGrid& grid);
+    bool OnAllTrainModification(bool bIsDown);
+    bool OnAllTrainSequenceOnStation(bool bIsDown);
+    // -1 when nothing was selected, otherwise the number of trains created (0 when cancelled).
+    int OnPatternDiagram(bool bIsDown, const ITimetableGrid& grid);
+    std::optional<std::vector<int>> OnAutoTrainID(bool bIsDown, const ITimetableGrid& grid);
+    std::optional<std::vector<int>> OnToOtherLineSetting(bool bIsDown, const ITimetableGrid& grid);
+    bool OnToOtherTrainContextMenu(const std::vector<TrainItem*>& trains);
+
+private:
+    // Follow-up helpers with the names the entry point tables use.
+    void RecomputeAll();
+    void RecomputeTrains(bool bIsDown, const std::vector<int>& indexes);
+    void RosterCheck();
+    void RosterCleanup(const std::vector<TrainItem*>& trains);
+    void RosterCleanupAll();
+    void TakeOverEditedLines(const LineList& lines);
+    DialogResult EditTrainSplitMerge(TrainItem& train, const std::vector<TrainItem*>& cleanup);
+
     bool modified_ = false;
     float version_ = 0.0f;
     LineList lineInfoList_;
@@ -102,6 +189,11 @@ private:
     std::unique_ptr<MergeTrains> mergeTrains_;
     ExternalFuncLib externalFuncLib_;
     UtilKitInterface funcLibIntfc_;
+    ChartCorePlatform platform_;
+    std::unique_ptr<IMessageBox> silentMessages_;
+    std::unique_ptr<IClipboard> silentClipboard_;
+    std::unique_ptr<ChartCoreDialogs> silentDialogs_;
+    std::unique_ptr<IFileDialog> silentFiles_;
 };
 
 }  // namespace velmarik

@@ -1,0 +1,395 @@
+#include "chartcore/document/diagramdocument.h"
+
+#include <cstring>
+#include <deque>
+#include <unordered_map>
+
+#include "chartcore/document/documentfile.h"
+#include "chartcore/document/modelxml.h"
+#include "chartcore/document/operationsxml.h"
+#include "chartcore/document/xmlfields.h"
+#include "utilkit/cp932file.h"
+#include "utilkit/textformat.h"
+
+namespace velmarik::diagramdocument {
+
+namespace {
+
+using docxml::ChildReader;
+using docxml::FirstChildOf;
+
+pugi::xml_node RootOf(const pugi::xml_document& doc) {
+    pugi::xml_node root = doc.document_element();
+    if (!root) {
+        DocumentError e;
+        e.path = "/";
+        e.reason = "no root element";
+        throw DocumentReadError(std::move(e));
+    }
+    return root;
+}
+
+// Text content escaped for the file. A CR would not survive an XML reader's line-end handling,
+// and control characters are not allowed raw, so they go out as character references.
+void AppendEscaped(std::string& out, std::string_view text) {
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '\t':
+            case '\n': out += c; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    out += "&#";
+                    out += std::to_string(static_cast<int>(c));
+                    out += ';';
+                } else {
+                    out += c;
+                }
+        }
+    }
+}
+
+// One element and its descendants, indented two blanks per level, each line ended by CR LF.
+// Elements nest only as deep as the layout does, so the recursion is shallow.
+void AppendElementText(std::string& out, pugi::xml_node e, int depth) {
+    out.append(static_cast<std::size_t>(depth) * 2, ' ');
+    out += '<';
+    out += e.name();
+    pugi::xml_node child = docxml::FirstElement(e);
+    if (child) {
+        out += ">\r\n";
+        for (; child; child = docxml::NextElement(child)) AppendElementText(out, child, depth + 1);
+        out.append(static_cast<std::size_t>(depth) * 2, ' ');
+        out += "</";
+        out += e.name();
+        out += ">\r\n";
+        return;
+    }
+    std::string_view text = docxml::TextOf(e);
+    if (text.empty()) {
+        out += " />\r\n";
+        return;
+    }
+    out += '>';
+    AppendEscaped(out, text);
+    out += "</";
+    out += e.name();
+    out += ">\r\n";
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// The encoding named by the XML declaration at the start of the bytes, or empty.
+std::string_view DeclaredEncoding(std::string_view bytes) {
+    if (bytes.substr(0, 5) != "<?xml") return {};
+    std::string_view decl = bytes.substr(0, std::min<std::size_t>(bytes.size(), 512));
+    std::size_t end = decl.find("?>");
+    if (end == std::string_view::npos) return {};
+    decl = decl.substr(0, end);
+    std::size_t at = decl.find("encoding");
+    if (at == std::string_view::npos) return {};
+    at = decl.find_first_of("\"'", at);
+    if (at == std::string_view::npos) return {};
+    char quote = decl[at];
+    std::size_t close = decl.find(quote, at + 1);
+    if (close == std::string_view::npos) return {};
+    return decl.substr(at + 1, close - at - 1);
+}
+
+void Parse(pugi::xml_document& doc, const void* data, std::size_t size, pugi::xml_encoding encoding) {
+    pugi::xml_parse_result result = doc.load_buffer(data, size, kParseOptions, encoding);
+    if (!result) {
+        DocumentError e;
+        e.reason = std::string("not well-formed XML at byte ") + std::to_string(result.offset) + ": " +
+                   result.description();
+        throw DocumentReadError(std::move(e));
+    }
+}
+
+bool IsAscii(std::string_view text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+}
+
+// Writes the file bytes straight from the DOM, with the same layout as ToText. Element names and
+// non-ASCII texts repeat all over a diagram (station names in every train), so each distinct one
+// is converted to CP932 once.
+class FileBytesWriter {
+public:
+    explicit FileBytesWriter(std::string& out) : out_(out) {}
+
+    bool Element(pugi::xml_node e, int depth) {
+        const std::string* name = Converted(e.name(), true);
+        if (!name) return false;
+        out_.append(static_cast<std::size_t>(depth) * 2, ' ');
+        out_ += '<';
+        out_ += *name;
+        pugi::xml_node child = docxml::FirstElement(e);
+        if (child) {
+            out_ += ">\r\n";
+            for (; child; child = docxml::NextElement(child)) {
+                if (!Element(child, depth + 1)) return false;
+            }
+            out_.append(static_cast<std::size_t>(depth) * 2, ' ');
+        } else {
+            std::string_view text = docxml::TextOf(e);
+            if (text.empty()) {
+                out_ += " />\r\n";
+                return true;
+            }
+            out_ += '>';
+            if (IsAscii(text)) {
+                AppendEscaped(out_, text);
+            } else {
+                escaped_.clear();
+                AppendEscaped(escaped_, text);
+                const std::string* t = Converted(escaped_, false);
+                if (!t) return false;
+                out_ += *t;
+            }
+        }
+        out_ += "</";
+        out_ += *name;
+        out_ += ">\r\n";
+        return true;
+    }
+
+    const std::string& Error() const { return error_; }
+
+private:
+    const std::string* Converted(std::string_view utf8, bool isName) {
+        auto& cache = isName ? names_ : texts_;
+        auto it = cache.find(utf8);
+        if (it != cache.end()) return &it->second;
+        cp932::TextResult r = cp932::FromUtf8WithCharacterReferences(utf8);
+        if (!r.ok()) {
+            error_ = r.error;
+            return nullptr;
+        }
+        // The key views a copy kept alive beside the maps.
+        const std::string& key = keys_.emplace_back(utf8);
+        return &cache.emplace(std::string_view(key), std::move(r.text)).first->second;
+    }
+
+    std::string& out_;
+    std::string escaped_;
+    std::string error_;
+    std::deque<std::string> keys_;
+    std::unordered_map<std::string_view, std::string> names_;
+    std::unordered_map<std::string_view, std::string> texts_;
+};
+
+}  // namespace
+
+std::unique_ptr<pugi::xml_document> Build(const ConstDiagramParts& parts) {
+    auto doc = std::make_unique<pugi::xml_document>();
+    pugi::xml_node decl = doc->append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "shift-jis";
+    pugi::xml_node root = doc->append_child("Velmarik");
+    docxml::AppendText(root, "Version", docxml::kCurrentVersionText);
+    docxml::GetXml(docxml::AppendElement(root, "DiagramSetting"), parts.dgsetting);
+    docxml::GetXml(docxml::AppendElement(root, "TimetableSetting"), parts.tmsetting);
+    docxml::GetXml(docxml::AppendElement(root, "AutomaticTrainSetting"), parts.autotraininfo);
+    pugi::xml_node lines = docxml::AppendElement(root, "Lines");
+    for (const auto& line : parts.lines) docxml::GetXml(lines, *line);
+    docxml::GetXml(docxml::AppendElement(root, "Trains"), parts.trains);
+    docxml::GetXml(docxml::AppendElement(root, "CarManagement"), parts.carmgmt);
+    docxml::GetXml(docxml::AppendElement(root, "TrainSplitMerge"), parts.splitmerge);
+    return doc;
+}
+
+std::optional<float> ReadCurrentLayout(const pugi::xml_document& doc, DiagramParts& parts) {
+    ChildReader top(RootOf(doc));
+    pugi::xml_node first = top.Next("Version");
+    std::optional<float> parsed = textformat::ParseFloat(docxml::TextOf(first));
+    if (!parsed) return std::nullopt;
+    const float version = *parsed;
+
+    docxml::SetXml(FirstChildOf(top.Next("DiagramSetting"), "ダイヤグラム設定"), parts.dgsetting, version);
+    docxml::SetXml(FirstChildOf(top.Next("TimetableSetting"), "時刻表設定"), parts.tmsetting);
+    docxml::SetXml(FirstChildOf(top.Next("AutomaticTrainSetting"), "自動列車追加用設定"), parts.autotraininfo);
+
+    pugi::xml_node linesNode = top.Next("Lines");
+    parts.lines.clear();
+    ChildReader lines(linesNode);
+    while (!lines.AtEnd()) {
+        auto line = std::make_unique<LineInfo>();
+        docxml::SetXml(lines.Next("LineInfo"), *line, version);
+        parts.lines.push_back(std::move(line));
+    }
+    // Everything else relies on line 0 being the main line, so a diagram needs at least one.
+    if (parts.lines.empty()) docxml::Fail(linesNode, "no line in the diagram");
+    parts.lines[0]->SetIsMainLine(true);
+
+    docxml::SetXml(FirstChildOf(top.Next("Trains"), "TrainItems"), parts.trains, version);
+    parts.trains.SetupStartStopStationsInfo(parts.lines);
+
+    docxml::SetXml(FirstChildOf(top.Next("CarManagement"), "車両運用情報"), parts.carmgmt);
+
+    if (version > docxml::kVersionSplitMerge) {
+        docxml::SetXml(FirstChildOf(top.Next("TrainSplitMerge"), "分割併合情報"), parts.splitmerge);
+    } else {
+        docxml::ClearSplitMerge(parts.splitmerge);
+    }
+    return version;
+}
+
+void ReadOldLayout(const pugi::xml_document& doc, DiagramParts& parts) {
+    constexpr float version = 1.0f;
+    ChildReader top(RootOf(doc));
+    docxml::SetXml(FirstChildOf(top.Next("TimetableSetting"), "時刻表設定"), parts.tmsetting);
+    docxml::SetXml(FirstChildOf(top.Next("DiagramSetting"), "ダイヤグラム設定"), parts.dgsetting, version);
+    docxml::SetXml(FirstChildOf(top.Next("AutomaticTrainSetting"), "自動列車追加用設定"), parts.autotraininfo);
+    const float offset = top.Float("Offset");
+
+    parts.lines.clear();
+    auto main = std::make_unique<LineInfo>();
+    main->SetName("本線");
+    main->SetIsMainLine(true);
+    ChildReader stations(top.Next("StationItems"));
+    while (!stations.AtEnd()) {
+        pugi::xml_node e = stations.Next("駅明細");
+        StationItem station;
+        docxml::SetXml(e, station, version);
+        if (offset != 0.0f) station.SetDistance(station.Distance() + offset);
+        if (main->GetStationInfo().GetStationFromName(station.Name()) != nullptr) {
+            docxml::Fail(e, "station name repeated", station.Name());
+        }
+        main->GetStationInfo().AddStation(station);
+    }
+    parts.lines.push_back(std::move(main));
+
+    parts.trains.GetTrains(true).clear();
+    parts.trains.GetTrains(false).clear();
+    // The older layout keeps the up trains first.
+    docxml::ReadTrainList(top.Next("TrainsUp"), parts.trains, false, version);
+    docxml::ReadTrainList(top.Next("TrainsDown"), parts.trains, true, version);
+    parts.trains.SetupStartStopStationsInfo(parts.lines);
+
+    docxml::SetXml(FirstChildOf(top.Next("CarManagement"), "車両運用情報"), parts.carmgmt);
+}
+
+void Read(const pugi::xml_document& doc, DiagramContent& content) {
+    DiagramParts parts = content.Parts();
+    if (std::optional<float> version = ReadCurrentLayout(doc, parts)) {
+        content.version = *version;
+        content.hasSplitMerge = true;
+        return;
+    }
+    ReadOldLayout(doc, parts);
+    content.version = 1.0f;
+    content.hasSplitMerge = false;
+}
+
+void MoveInto(DiagramContent& content, const DiagramParts& target) {
+    target.lines = std::move(content.lines);
+    target.trains = std::move(content.trains);
+    target.dgsetting = std::move(content.dgsetting);
+    target.tmsetting = content.tmsetting;
+    target.autotraininfo = std::move(content.autotraininfo);
+    target.carmgmt = std::move(content.carmgmt);
+    if (content.hasSplitMerge) target.splitmerge = std::move(content.splitmerge);
+    content = DiagramContent{};
+}
+
+bool FileBytes(const pugi::xml_document& doc, std::string& bytes, std::string& error) {
+    bytes.clear();
+    bytes += "<?xml version=\"1.0\" encoding=\"shift-jis\"?>\r\n";
+    FileBytesWriter writer(bytes);
+    for (pugi::xml_node e = docxml::FirstElement(doc); e; e = docxml::NextElement(e)) {
+        if (!writer.Element(e, 0)) {
+            error = writer.Error();
+            bytes.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SaveFile(const std::string& path, const pugi::xml_document& doc, DocumentError& error) {
+    error.Clear();
+    error.file = path;
+    std::string bytes;
+    if (!FileBytes(doc, bytes, error.reason)) return false;
+    if (!docfile::WriteFileAtomically(path, bytes, error.reason)) return false;
+    error.Clear();
+    return true;
+}
+
+std::string ToText(const pugi::xml_document& doc) {
+    std::string out;
+    out += "<?xml version=\"1.0\" encoding=\"shift-jis\"?>\r\n";
+    for (pugi::xml_node e = docxml::FirstElement(doc); e; e = docxml::NextElement(e)) {
+        AppendElementText(out, e, 0);
+    }
+    return out;
+}
+
+bool EncodeForFile(std::string_view utf8Text, std::string& bytes, std::string& error) {
+    cp932::TextResult r = cp932::FromUtf8WithCharacterReferences(utf8Text);
+    if (!r.ok()) {
+        error = r.error;
+        bytes.clear();
+        return false;
+    }
+    bytes = std::move(r.text);
+    return true;
+}
+
+void LoadBytes(std::string_view bytes, pugi::xml_document& doc) {
+    doc.reset();
+    const unsigned char* u = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (bytes.size() >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF) {
+        Parse(doc, bytes.data(), bytes.size(), pugi::encoding_utf8);
+        return;
+    }
+    if (bytes.size() >= 2 && ((u[0] == 0xFF && u[1] == 0xFE) || (u[0] == 0xFE && u[1] == 0xFF))) {
+        Parse(doc, bytes.data(), bytes.size(), pugi::encoding_auto);
+        return;
+    }
+    std::string_view declared = DeclaredEncoding(bytes);
+    if (EqualsNoCase(declared, "utf-8") || EqualsNoCase(declared, "utf8")) {
+        Parse(doc, bytes.data(), bytes.size(), pugi::encoding_utf8);
+        return;
+    }
+    cp932::TextResult text = cp932::ToUtf8(bytes);
+    if (!text.ok()) {
+        DocumentError e;
+        e.reason = text.error;
+        throw DocumentReadError(std::move(e));
+    }
+    Parse(doc, text.text.data(), text.text.size(), pugi::encoding_utf8);
+}
+
+void LoadFile(const std::string& path, pugi::xml_document& doc) {
+    std::string bytes;
+    std::string error;
+    if (!docfile::ReadWholeFile(path, bytes, error)) {
+        DocumentError e;
+        e.file = path;
+        e.reason = error;
+        throw DocumentReadError(std::move(e));
+    }
+    try {
+        LoadBytes(bytes, doc);
+    } catch (DocumentReadError& e) {
+        e.Error().file = path;
+        throw DocumentReadError(e.Error());
+    }
+}
+
+}  // namespace velmarik::diagramdocument

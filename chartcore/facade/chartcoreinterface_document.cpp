@@ -1,0 +1,87 @@
+// The facade's document operations: building and reading the document, opening and saving files.
+#include <pugixml.hpp>
+
+#include "chartcore/document/diagramdocument.h"
+#include "chartcore/facade/chartcoreinterface.h"
+#include "chartcore/operations/automatictraininfo.h"
+#include "chartcore/operations/carmanagementlib.h"
+#include "utilkit/ports/messagebox.h"
+
+namespace velmarik {
+
+namespace {
+
+DiagramParts PartsOf(LineList& lines, TrainInfo& trains, DiagramSetting& dg, TimetableSetting& tm,
+                     AutomaticTrainInfo& autoinfo, CarManagementLib& cars) {
+    return {lines, trains, dg, tm, autoinfo, cars.CarMgmtInfo(), cars.TrnSplitMergeInfo()};
+}
+
+}  // namespace
+
+std::unique_ptr<pugi::xml_document> ChartCoreInterface::GetXmlDocument() const {
+    const CarManagementLib& cars = *carMgmtLib_;
+    return diagramdocument::Build({lineInfoList_, trainInfo_, dgsetting_, tmsetting_, *autotraininfo_,
+                                   cars.CarMgmtInfo(), cars.TrnSplitMergeInfo()});
+}
+
+// Both readers fill a separate DiagramContent and take it over only once the whole document has
+// been read: a document that fails half-way must not leave a half-replaced diagram behind.
+bool ChartCoreInterface::SetXmlDocument(const pugi::xml_document& doc) {
+    DiagramContent content;
+    DiagramParts staged = content.Parts();
+    std::optional<float> version = diagramdocument::ReadCurrentLayout(doc, staged);
+    if (!version) return false;
+    content.version = *version;
+    content.hasSplitMerge = true;
+    diagramdocument::MoveInto(content, PartsOf(lineInfoList_, trainInfo_, dgsetting_, tmsetting_,
+                                               *autotraininfo_, *carMgmtLib_));
+    version_ = *version;
+    return true;
+}
+
+void ChartCoreInterface::SetXmlDocumentForOldVersion(const pugi::xml_document& doc) {
+    DiagramContent content;
+    DiagramParts staged = content.Parts();
+    diagramdocument::ReadOldLayout(doc, staged);
+    content.hasSplitMerge = false;
+    diagramdocument::MoveInto(content, PartsOf(lineInfoList_, trainInfo_, dgsetting_, tmsetting_,
+                                               *autotraininfo_, *carMgmtLib_));
+    version_ = 1.0f;
+}
+
+bool ChartCoreInterface::OnOpenFile(const std::string& filename) {
+    lastDocumentError_.Clear();
+    try {
+        pugi::xml_document doc;
+        diagramdocument::LoadFile(filename, doc);
+        DiagramContent content;
+        diagramdocument::Read(doc, content);
+        const float version = content.version;
+        diagramdocument::MoveInto(content, PartsOf(lineInfoList_, trainInfo_, dgsetting_, tmsetting_,
+                                                   *autotraininfo_, *carMgmtLib_));
+        version_ = version;
+    } catch (const DocumentReadError& e) {
+        lastDocumentError_ = e.Error();
+        lastDocumentError_.file = filename;
+        Messages().ShowError(kOpenFileFailedMessage);
+        return false;
+    } catch (const std::bad_alloc&) {
+        lastDocumentError_.file = filename;
+        lastDocumentError_.reason = "not enough memory to read the document";
+        Messages().ShowError(kOpenFileFailedMessage);
+        return false;
+    }
+    tmpStnInfoMgmt_.UpdateAllValues(lineInfoList_);
+    modified_ = false;
+    return true;
+}
+
+bool ChartCoreInterface::OnSave(const std::string& filename) {
+    lastDocumentError_.Clear();
+    std::unique_ptr<pugi::xml_document> doc = GetXmlDocument();
+    if (!diagramdocument::SaveFile(filename, *doc, lastDocumentError_)) return false;
+    modified_ = false;
+    return true;
+}
+
+}  // namespace velmarik

@@ -1,0 +1,110 @@
+#include "chartcore/document/documentfile.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace velmarik {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DocumentFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "velmarik-docfile-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    static void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+    static std::string Read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(DocumentFileTest, ReplacesContentKeepingPermissionsAndLeavesNoTemporaryFile) {
+    const fs::path file = dir / "diagram.xml";
+    Write(file, "old content that is longer than the new one");
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    std::string error;
+    ASSERT_TRUE(docfile::WriteFileAtomically(file.string(), "new", error)) << error;
+    EXPECT_EQ(Read(file), "new");
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"diagram.xml"});
+}
+
+TEST_F(DocumentFileTest, WritesThroughSymbolicLink) {
+    const fs::path real = dir / "real.xml";
+    const fs::path link = dir / "link.xml";
+    Write(real, "old");
+    fs::create_symlink(real, link);
+    std::string error;
+    ASSERT_TRUE(docfile::WriteFileAtomically(link.string(), "new", error)) << error;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Read(real), "new");
+}
+
+// A write that fails half-way (here: the file size limit) leaves the old file as it was.
+TEST_F(DocumentFileTest, FailedWriteLeavesOldFileIntact) {
+    const fs::path file = dir / "diagram.xml";
+    Write(file, "the old diagram");
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string error;
+    const bool ok = docfile::WriteFileAtomically(file.string(), std::string(5000, 'x'), error);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(ok);
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    EXPECT_EQ(Read(file), "the old diagram");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"diagram.xml"});
+}
+
+TEST_F(DocumentFileTest, RefusesFolderAndMissingFolder) {
+    std::string error;
+    EXPECT_FALSE(docfile::WriteFileAtomically(dir.string(), "x", error));
+    EXPECT_NE(error.find("folder"), std::string::npos);
+    EXPECT_FALSE(docfile::WriteFileAtomically((dir / "missing" / "d.xml").string(), "x", error));
+    EXPECT_NE(error.find("temporary file"), std::string::npos);
+    EXPECT_FALSE(docfile::WriteFileAtomically("", "x", error));
+}
+
+TEST_F(DocumentFileTest, ReadRefusesFilesOverTheCap) {
+    const fs::path file = dir / "big.xml";
+    Write(file, std::string(2048, 'a'));
+    std::string bytes, error;
+    EXPECT_FALSE(docfile::ReadWholeFile(file.string(), bytes, error, 1024));
+    EXPECT_NE(error.find("larger"), std::string::npos);
+    EXPECT_TRUE(bytes.empty());
+    ASSERT_TRUE(docfile::ReadWholeFile(file.string(), bytes, error, 4096)) << error;
+    EXPECT_EQ(bytes.size(), 2048u);
+    EXPECT_FALSE(docfile::ReadWholeFile((dir / "none.xml").string(), bytes, error));
+    EXPECT_FALSE(docfile::ReadWholeFile(dir.string(), bytes, error));
+}
+
+}  // namespace
+}  // namespace velmarik
