@@ -23,7 +23,9 @@ public:
     void SetStpTime(TimeSpan v) { stptime_ = v; }
     StopType StpType() const { return stptype_; }
     void SetStpType(StopType v) { stptype_ = v; }
-    DateTime ArrivalTime() const { return time_ - stptime_; }
+    // An entry without a time has no arrival either (the stop time alone would give a value
+    // before year 1).
+    DateTime ArrivalTime() const { return time_.IsEmpty() ? time_ : time_ - stptime_; }
 
     void SetNormalStop() { stptype_ = StopType::NormalStopType; }
     void SetOperationalStop() { stptype_ = StopType::OperationalStopType; }

@@ -165,6 +165,9 @@ TEST_F(TimeLookupTest, EqualDistancesAndStopsWithoutTime) {
     TrainItem t = Down(T(10, 0), DateTime());
     t.SetOperationalStop("C");
     EXPECT_TRUE(At(t, "B").IsEmpty());
+    // Nor does such a stop have an arrival, whatever its stop time.
+    t.SetStopTime("C", Min(3));
+    EXPECT_TRUE(At(t, "C", false).IsEmpty());
 }
 
 TEST_F(TimeLookupTest, NearestStops) {

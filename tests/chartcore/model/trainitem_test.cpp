@@ -88,6 +88,20 @@ TEST(TrainItemTest, AccessWithoutAnEntryIsNeutral) {
     EXPECT_EQ(train.GetThisFloatTime("W", true, 0), -1.0f);
 }
 
+// An entry without a time that still carries a stop time (an operational stop created without a
+// time, then given a stop) has no arrival: neither the arrival nor its cell may show a value
+// computed from the stop time alone.
+TEST(TrainItemTest, AnEntryWithoutATimeHasNoArrival) {
+    const StationMap st = Stations();
+    TrainItem train;
+    train.SetOperationalStop("W");
+    train.SetStopTime("W", Min(2));
+    EXPECT_TRUE(train.GetTime(false, "W").IsEmpty());
+    EXPECT_EQ(train.GetThisTime("W", false, false, false, st), "(---)");
+    train.SetNormalStop("W");
+    EXPECT_EQ(train.GetThisTime("W", false, false, false, st), train.GetThisTime("W", true, false, false, st));
+}
+
 TEST(TrainItemTest, AStopAcrossMidnightHasANegativeStopTime) {
     const StationMap st = Stations();
     TrainItem train;
