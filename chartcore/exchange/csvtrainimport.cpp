@@ -11,13 +11,6 @@
 namespace velmarik {
 namespace {
 
-bool IsAllDigits(std::string_view s) {
-    if (s.empty()) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
 std::vector<std::string> SplitAt(const std::string& s, char sep) {
     std::vector<std::string> parts;
     std::string cur;

@@ -13,6 +13,8 @@
 #include "chartcore/model/lineinfo.h"
 #include "chartcore/model/traininfo.h"
 #include "chartcore/model/trainitem.h"
+#include "chartcore/operations/automatictraininfo.h"
+#include "chartcore/operations/carmanagementlib.h"
 
 namespace velmarik::diagramgen {
 namespace {
@@ -109,6 +111,7 @@ DateTime AtSeconds(int seconds) {
 }
 
 int RoundTo(int seconds, int step) { return (seconds + step / 2) / step * step; }
+int RoundUpTo(int seconds, int step) { return (seconds + step - 1) / step * step; }
 
 // Times of one train along its path: arrival and departure per path index in seconds of the
 // service day (may exceed 24 hours), or -1 where it passes without a stored time.
@@ -117,8 +120,44 @@ struct Timing {
     std::vector<bool> stops;
 };
 
+// The single-track stretches (by the names of their two stations, in either order) and the
+// times the trains already planned occupy each of them.
+class SingleTrack {
+public:
+    static std::string Key(const std::string& a, const std::string& b) { return a < b ? a + "\n" + b : b + "\n" + a; }
+    void AddStretch(const std::string& a, const std::string& b) { stretches_.insert(Key(a, b)); }
+    bool IsSingle(const std::string& a, const std::string& b) const { return stretches_.count(Key(a, b)) != 0; }
+    // The direction whose occupations are recorded, and the one that waits for them.
+    void Occupy(bool down, const std::string& a, const std::string& b, int enter, int leave) {
+        occupied_[down][Key(a, b)].push_back({enter, leave});
+    }
+    // The earliest departure at or after `leave` that does not meet a train of the other direction
+    // on the stretch: the two must not be inside it at the same time.
+    int FreeDeparture(bool down, const std::string& a, const std::string& b, int leave, int run) const {
+        const auto at = occupied_[!down].find(Key(a, b));
+        if (at == occupied_[!down].end()) return leave;
+        for (int guard = 0; guard < 64; ++guard) {
+            bool moved = false;
+            for (const auto& [enter, exit] : at->second) {
+                if (enter < leave + run && leave < exit) {
+                    leave = exit;
+                    moved = true;
+                }
+            }
+            if (!moved) break;
+        }
+        return leave;
+    }
+
+private:
+    std::set<std::string> stretches_;
+    std::unordered_map<std::string, std::vector<std::pair<int, int>>> occupied_[2];
+};
+
 class Scheduler {
 public:
+    explicit Scheduler(SingleTrack& single) : single_(single) {}
+
     // Departure (or passing) times of trains already scheduled per station, for overtaking.
     struct Passing {
         int arrive, depart;
@@ -138,29 +177,99 @@ public:
             const int i = t.down ? k : n - 1 - k;
             if (k > 0) {
                 const int prev = t.down ? i - 1 : i + 1;
-                const double km = std::fabs(stops[i].km - stops[prev].km);
-                int run = static_cast<int>(km / speed * 3600.0);
-                // Acceleration and braking at stops.
-                if (tm.stops[prev]) run += 20;
-                clock += std::max(run, 45);
+                clock += RunSeconds(t, tm, stops, prev, i, speed);
             }
-            const bool stop = StopsAt(t.kind, k, n, stops[i].siding);
-            tm.stops[i] = stop;
+            bool stop = StopsAt(t.kind, k, n, stops[i].siding);
             tm.arrive[i] = RoundTo(clock, 30);
+            // A train that would reach a station together with (or just after) one already planned
+            // comes in a minute behind it.
+            if (k > 0) {
+                const int prev = t.down ? i - 1 : i + 1;
+                tm.arrive[i] = KeepArrivalHeadway(stops[i].name, tm.arrive[i], tm.depart[prev] + 60);
+            }
             int dwell = 0;
             if (stop && k > 0 && k < n - 1) dwell = stops[i].siding ? 60 : 30;
             int leave = tm.arrive[i] + dwell;
             // A slower train waits at a siding until every faster train that would catch it
             // before the next siding has passed.
             if (stop && stops[i].siding && k < n - 1) leave = HoldForFaster(t, i, leave, speed, stops);
-            tm.depart[i] = RoundTo(leave, 30);
+            // Keep two minutes to every train of this direction already planned through here.
+            if (k < n - 1) leave = KeepHeadway(stops[i].name, leave);
+            // Before a single-track stretch the train waits in the passing loop until the trains
+            // of the other direction have come out of it.
+            if (k < n - 1) {
+                const int next = t.down ? i + 1 : i - 1;
+                if (single_.IsSingle(stops[i].name, stops[next].name)) {
+                    tm.stops[i] = true;
+                    const int run = RunSeconds(t, tm, stops, i, next, speed);
+                    const int free = single_.FreeDeparture(t.down, stops[i].name, stops[next].name, RoundTo(leave, 30), run + 30);
+                    if (free > RoundTo(leave, 30)) {
+                        stop = true;
+                        leave = free;
+                    }
+                }
+            }
+            // A train held where it would pass stops there.
+            if (RoundUpTo(leave, 30) > tm.arrive[i] + dwell) stop = true;
+            tm.stops[i] = stop;
+            tm.depart[i] = RoundUpTo(leave, 30);
             clock = tm.depart[i];
+        }
+        // What this train occupies on single track, for the trains of the other direction.
+        for (int k = 0; k + 1 < n; ++k) {
+            const int i = t.down ? k : n - 1 - k, next = t.down ? i + 1 : i - 1;
+            if (single_.IsSingle(stops[i].name, stops[next].name))
+                single_.Occupy(t.down, stops[i].name, stops[next].name, tm.depart[i], tm.arrive[next] + 30);
         }
         Record(t, tm, speed);
         return tm;
     }
 
 private:
+    static int RunSeconds(const PlannedTrain& t, const Timing& tm, const std::vector<PathStop>& stops, int from, int to,
+                          double speed) {
+        (void)t;
+        const double km = std::fabs(stops[to].km - stops[from].km);
+        int run = static_cast<int>(km / speed * 3600.0);
+        // Acceleration and braking at stops.
+        if (tm.stops[from]) run += 20;
+        return std::max(run, 45);
+    }
+
+    // The train comes in a minute before the other when it can run that fast (it is ahead of
+    // it then, so nothing overtakes it on the way), else a minute behind it.
+    int KeepArrivalHeadway(const std::string& name, int arrive, int earliest) const {
+        const auto at = passes_.find(name);
+        if (at == passes_.end()) return arrive;
+        for (int guard = 0; guard < 16; ++guard) {
+            bool moved = false;
+            for (const auto& p : at->second) {
+                if (p.arrive <= arrive && arrive - p.arrive < 60) {
+                    arrive = p.arrive - 60 >= earliest ? p.arrive - 60 : p.arrive + 60;
+                    moved = true;
+                }
+            }
+            if (!moved) break;
+        }
+        return arrive;
+    }
+
+    int KeepHeadway(const std::string& name, int leave) const {
+        const auto at = passes_.find(name);
+        if (at == passes_.end()) return leave;
+        for (int guard = 0; guard < 16; ++guard) {
+            bool moved = false;
+            for (const auto& p : at->second) {
+                if (std::abs(p.depart - leave) < 120) {
+                    leave = p.depart + 120;
+                    moved = true;
+                }
+            }
+            if (!moved) break;
+        }
+        return leave;
+    }
+
     int HoldForFaster(const PlannedTrain& t, int i, int leave, double speed, const std::vector<PathStop>& stops) {
         const int n = static_cast<int>(stops.size());
         int next = i;
@@ -191,6 +300,7 @@ private:
 
     // Station name to the trains of one direction already planned there.
     std::unordered_map<std::string, std::vector<Passing>> passes_;
+    SingleTrack& single_;
 };
 
 void AddEntries(TrainItem& train, const PlannedTrain& t, const Timing& tm) {
@@ -211,6 +321,106 @@ void AddEntries(TrainItem& train, const PlannedTrain& t, const Timing& tm) {
                 s.name, TimetableItem(s.name, AtSeconds(tm.depart[i]), TimeSpan(), StopType::PassageType));
         } else {
             train.GetTimetables().insert(s.name, TimetableItem(s.name, DateTime(), TimeSpan(), StopType::PassageType));
+        }
+    }
+}
+
+// The automatic-train settings that describe the tracks: single track where the generator laid
+// it, and the passing loops (siding, and on single track exchange) of the stations with two rows.
+void AddTrackSettings(ChartCoreInterface& core, const SingleTrack& single) {
+    AutomaticTrainInfo& info = core.ATrnInfo();
+    info.ClearAllTrackItems();
+    const LineList& lines = core.GetLineInfoList();
+    for (int l = 0; l < static_cast<int>(lines.size()); ++l) {
+        const std::vector<std::string> names = AutomaticTrainInfo::GetLineStationNames(lines, l);
+        for (std::size_t i = 0; i + 1 < names.size(); ++i)
+            if (single.IsSingle(names[i], names[i + 1])) info.AddTrackItem(AutomaticTrackItem(names[i], names[i + 1], 1));
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (info.GetStationItems().contains(names[i])) continue;
+            const StationItem* st = core.GetStationFromName(names[i]);
+            if (!st || !(st->Arrival() && st->Departure())) continue;
+            const bool onSingle = (i > 0 && single.IsSingle(names[i - 1], names[i])) ||
+                                  (i + 1 < names.size() && single.IsSingle(names[i], names[i + 1]));
+            info.SetStationItem(AutomaticStationItem(names[i], true, onSingle));
+        }
+    }
+}
+
+// The legs of each kind on the main line, both directions: between the kind's stops, the running
+// time at the kind's speed and the stop time the generator gives such trains.
+void AddKindLegs(ChartCoreInterface& core, const Route& route) {
+    AutomaticTrainInfo& info = core.ATrnInfo();
+    const char* const names[] = {"普通", "急行", "特急"};
+    const int n = static_cast<int>(route.stops.size());
+    for (int kind = 0; kind < 3; ++kind) {
+        for (int dir = 0; dir < 2; ++dir) {
+            const bool down = dir == 0;
+            int from = -1;
+            for (int k = 0; k < n; ++k) {
+                const int i = down ? k : n - 1 - k;
+                if (!StopsAt(static_cast<Kind>(kind), k, n, route.stops[i].siding)) continue;
+                if (from >= 0) {
+                    const double km = std::fabs(route.stops[i].km - route.stops[from].km);
+                    const int run = RoundTo(static_cast<int>(km / SpeedKmh(static_cast<Kind>(kind)) * 3600.0) + 20, 30);
+                    const int dwell = k == n - 1 ? 0 : route.stops[i].siding ? 60 : 30;
+                    info.AddThisTrainItem(down, names[kind], route.stops[from].name, route.stops[i].name,
+                                          TimeSpan::FromSeconds(std::max(run, 60)), TimeSpan::FromSeconds(dwell));
+                }
+                from = i;
+            }
+        }
+    }
+}
+
+// Vehicle rosters: a train that ends at a station is turned into the first train of the other
+// direction, of the same kind, that starts there at least eight minutes later.
+void AddRosters(ChartCoreInterface& core) {
+    TrainInfo& trains = core.GetTrainInfo();
+    CarManagementLib& cars = core.CarMgmtLib();
+    cars.CarMgmtInfo().ClearAllInfo();
+    std::set<const TrainItem*> taken;
+    constexpr TimeSpan kTurn = TimeSpan(0, 8, 0);
+    for (int dir = 0; dir < 2; ++dir) {
+        const bool down = dir == 0;
+        for (const auto& t : trains.GetTrains(down)) {
+            const StartStopStationsInfo& info = t->GetStartStopStationsInfo();
+            const std::string& end = down ? info.EndStnName() : info.StartStnName();
+            if (end.empty()) continue;
+            const DateTime arrival = t->GetTime(false, end);
+            if (arrival.IsEmpty()) continue;
+            for (const auto& u : trains.GetTrains(!down)) {
+                if (taken.count(u.get()) || u->Type() != t->Type()) continue;
+                const StartStopStationsInfo& uinfo = u->GetStartStopStationsInfo();
+                const std::string& begin = down ? uinfo.EndStnName() : uinfo.StartStnName();
+                if (begin != end) continue;
+                const DateTime departure = u->GetTime(true, begin);
+                if (departure.IsEmpty() || departure < arrival + kTurn) continue;
+                if (cars.CarMgmtInfo().AddCarConnectionInfo(*t, *u, 0, 0, cars.TrnSplitMergeInfo()) ==
+                    CarConnectionOutcome::Spliced)
+                    taken.insert(u.get());
+                break;
+            }
+        }
+    }
+}
+
+// Split and merge: every fourth local through train onto the branch runs with a second consist
+// from the origin to the junction, where it is split off (down) or joined on (up).
+void AddSplitMerge(ChartCoreInterface& core, const Route* branch) {
+    TrainSplitMergeInfo& info = core.CarMgmtLib().TrnSplitMergeInfo();
+    info.ClearAllInfo();
+    if (!branch) return;
+    const LineList& lines = core.GetLineInfoList();
+    if (lines.size() < 2) return;
+    const std::string junction = lines[1]->StartStnName();
+    const std::string origin = branch->stops.front().name;
+    int seen = 0;
+    for (int dir = 0; dir < 2; ++dir) {
+        for (const auto& t : core.GetTrainInfo().GetTrains(dir == 0)) {
+            if (t->Type() != 0 || !t->IsNormalStop(junction) || !t->FindThisTimeTableItem(origin)) continue;
+            if (!t->FindThisTimeTableItem(branch->stops.back().name)) continue;
+            if (seen++ % 4 != 0) continue;
+            info.AddNewItem(t->ID(), origin, junction);
         }
     }
 }
@@ -265,17 +475,20 @@ void Generate(const Options& options, ChartCoreInterface& core) {
         mainRoute.stops.push_back({mainNames[i], st->Distance(), st->Arrival() && st->Departure()});
     }
     lines.push_back(std::move(main));
+    SingleTrack single;
+    if (options.singleTrackSections)
+        for (int i = singleFrom; i + 1 < nMain; ++i) single.AddStretch(mainNames[i], mainNames[i + 1]);
 
     // A dead-end branch leaving the main line a third of the way up, and a loop line that leaves
     // and rejoins it around the middle.
     std::vector<Route> branchRoutes;
     const int junction1 = nMain / 3;
-    const int loopFrom = nMain / 2, loopTo = std::min(nMain - 2, nMain / 2 + 5);
+    const int loopFrom = nMain / 2;
     for (int b = 0; b < std::min(options.branchLines, 2); ++b) {
         const bool loop = b == 1;
         const int count = loop ? std::max(options.branchStations / 2, 2) : std::max(options.branchStations, 2);
         auto line = std::make_unique<LineInfo>();
-        line->SetName(loop ? "環状支線" : "支線");
+        line->SetName(loop ? "東支線" : "支線");
         line->SetStartStnName(mainNames[loop ? loopFrom : junction1]);
         line->SetStartDis(0.0f);
         Route r;
@@ -287,20 +500,16 @@ void Generate(const Options& options, ChartCoreInterface& core) {
             bkm += rnd.Real(1.5, 5.0);
             const bool end = i == count - 1;
             const std::string name = names.Next();
-            const bool siding = end || i % 2 == 1;
+            // Single track: every station is a passing loop.
+            const bool siding = options.singleTrackSections || end || i % 2 == 1;
             line->GetStationInfo().AddStation(StationItem(name, static_cast<float>(std::round(bkm * 10.0) / 10.0),
                                                           siding, true, LineType::NarrowSolid,
                                                           StationType::NormalStationType, ""));
             r.stops.push_back({name, offset + std::round(bkm * 10.0) / 10.0, siding});
         }
         if (loop) {
-            bkm += rnd.Real(1.5, 4.0);
-            line->SetEndStnName(mainNames[loopTo]);
-            line->SetEndDis(static_cast<float>(std::round(bkm * 10.0) / 10.0));
-            r.stops.push_back({mainNames[loopTo], offset + std::round(bkm * 10.0) / 10.0, true});
-            // The loop train continues on the main line to its end.
-            for (int i = loopTo + 1; i < nMain; ++i) r.stops.push_back(mainRoute.stops[i]);
-            // And starts at the main line's origin.
+            // The second branch is a dead end as well: a line that rejoined the main line would
+            // make every main-line train passing both junctions count as running along it.
             std::vector<PathStop> head(mainRoute.stops.begin(), mainRoute.stops.begin() + loopFrom);
             r.stops.insert(r.stops.begin(), head.begin(), head.end());
         } else {
@@ -313,6 +522,11 @@ void Generate(const Options& options, ChartCoreInterface& core) {
             if (r.stops[i].km <= r.stops[i - 1].km) r.stops[i].km = r.stops[i - 1].km + 1.5;
         branchRoutes.push_back(std::move(r));
         lines.push_back(std::move(line));
+        if (options.singleTrackSections) {
+            const std::vector<std::string> names =
+                AutomaticTrainInfo::GetLineStationNames(lines, static_cast<int>(lines.size()) - 1);
+            for (std::size_t i = 0; i + 1 < names.size(); ++i) single.AddStretch(names[i], names[i + 1]);
+        }
     }
 
     // Train kinds: the three defaults with colours.
@@ -358,7 +572,7 @@ void Generate(const Options& options, ChartCoreInterface& core) {
         std::stable_sort(planned.begin(), planned.end(), [](const PlannedTrain& a, const PlannedTrain& b) {
             return static_cast<int>(a.kind) > static_cast<int>(b.kind);
         });
-        Scheduler scheduler;
+        Scheduler scheduler(single);
         std::vector<std::unique_ptr<TrainItem>> made;
         std::vector<int> departs;
         for (const PlannedTrain& p : planned) {
@@ -383,6 +597,11 @@ void Generate(const Options& options, ChartCoreInterface& core) {
 
     core.GetTmpStationInfoMgmt().UpdateAllValues(lines);
     trains.SetupStartStopStationsInfo(lines);
+
+    AddTrackSettings(core, single);
+    AddKindLegs(core, mainRoute);
+    AddRosters(core);
+    AddSplitMerge(core, branchRoutes.empty() ? nullptr : &branchRoutes[0]);
 }
 
 }  // namespace velmarik::diagramgen

@@ -1,0 +1,164 @@
+// The session, station lookup and the output helpers of velmarik-audit.
+#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
+
+#include "apps/velmarik-audit/clicommon.h"
+#include "chartcore/document/documentfile.h"
+#include "chartcore/facade/chartcoreinterface.h"
+#include "tempchartcore/tempchartcoreinterface.h"
+#include "utilkit/cp932file.h"
+#include "utilkit/textformat.h"
+
+namespace velmarik::cli {
+
+bool GlobalOptions::Colour() const {
+    if (colour == "always") return true;
+    if (colour == "never") return false;
+    return stdoutTerminal && std::getenv("NO_COLOR") == nullptr;
+}
+
+Session::Session(const GlobalOptions& options)
+    : options_(options),
+      progress_(options.ShowProgress(), options.stderrTerminal),
+      core_(std::make_unique<ChartCoreInterface>()) {
+    ChartCorePlatform platform;
+    platform.messages = &messages_;
+    core_->SetPlatform(platform);
+}
+
+Session::~Session() = default;
+
+void Session::Load(const std::string& path) {
+    path_ = path;
+    if (!cp932::FileExists(path)) throw CliError(kExitBadInput, path + ": no such file");
+    // The facade's one message box ("ファイル読み込みに失敗しました") tells less than the reason it
+    // keeps, so only the reason is reported.
+    messages_.SetQuiet(true);
+    const bool ok = core_->OnOpenFile(path);
+    messages_.SetQuiet(false);
+    messages_.ClearHistory();
+    if (ok) return;
+    DocumentError error = core_->LastDocumentError();
+    if (error.file.empty()) error.file = path;
+    const std::string marker = "at byte ";
+    if (const auto at = error.reason.find(marker); at != std::string::npos && error.path.empty()) {
+        const long long offset = std::atoll(error.reason.c_str() + at + marker.size());
+        if (const int line = LineOfTextOffset(path, offset); line > 0) {
+            error.file += ":" + std::to_string(line);
+        }
+    }
+    throw CliError(kExitBadInput, error.Describe());
+}
+
+void Session::Save(const std::string& path) {
+    if (!core_->OnSave(path)) throw CliError(kExitWrite, core_->LastDocumentError().Describe());
+}
+
+TempChartCoreInterface& Session::Temp() {
+    if (!temp_) {
+        temp_ = std::make_unique<TempChartCoreInterface>(*core_);
+        temp_->InitializeTempChartCore();
+    }
+    return *temp_;
+}
+
+int StationIndex(const ChartCoreInterface& core, const std::string& nameOrIndex) {
+    const std::vector<std::string> names = core.GetAllStationNames();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == nameOrIndex) return static_cast<int>(i);
+    if (nameOrIndex.size() > 1 && nameOrIndex[0] == '#') {
+        if (std::optional<int> n = textformat::ParseInt(nameOrIndex.substr(1)); n && *n >= 0 && *n < static_cast<int>(names.size()))
+            return *n;
+    }
+    throw CliError(kExitUsage, "no station \"" + nameOrIndex + "\" in the diagram");
+}
+
+std::string StationName(const ChartCoreInterface& core, const std::string& nameOrIndex) {
+    return core.GetAllStationNames()[static_cast<std::size_t>(StationIndex(core, nameOrIndex))];
+}
+
+int LineIndex(const ChartCoreInterface& core, const std::string& nameOrIndex) {
+    const LineList& lines = core.GetLineInfoList();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i]->Name() == nameOrIndex) return static_cast<int>(i);
+    std::string digits = nameOrIndex;
+    if (!digits.empty() && digits[0] == '#') digits.erase(0, 1);
+    if (std::optional<int> n = textformat::ParseInt(digits); n && *n >= 0 && *n < static_cast<int>(lines.size())) return *n;
+    throw CliError(kExitUsage, "no line \"" + nameOrIndex + "\" in the diagram");
+}
+
+std::optional<DateTime> ParseClock(const std::string& text) {
+    int parts[3] = {0, 0, 0};
+    int count = 0;
+    std::string digits;
+    auto flush = [&]() -> bool {
+        if (digits.empty() || digits.size() > 2 || count >= 3) return false;
+        parts[count++] = std::stoi(digits);
+        digits.clear();
+        return true;
+    };
+    if (text.find(':') != std::string::npos) {
+        for (char c : text) {
+            if (c == ':') {
+                if (!flush()) return std::nullopt;
+            } else if (c >= '0' && c <= '9') {
+                digits += c;
+            } else {
+                return std::nullopt;
+            }
+        }
+        if (!flush() || count < 2) return std::nullopt;
+    } else {
+        if (text.size() < 3 || text.size() > 4) return std::nullopt;
+        for (char c : text)
+            if (c < '0' || c > '9') return std::nullopt;
+        const int n = std::stoi(text);
+        parts[0] = n / 100;
+        parts[1] = n % 100;
+    }
+    if (parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return std::nullopt;
+    return DateTime::OnReferenceDay(parts[0], parts[1], parts[2]);
+}
+
+void PrintLine(const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+}
+
+void PrintLines(const std::vector<std::string>& lines) {
+    for (const std::string& l : lines) PrintLine(l);
+}
+
+void PrintJson(const nlohmann::ordered_json& j) {
+    PrintLine(j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+}
+
+void PrintPicture(const TextCanvas& canvas, const GlobalOptions& options) {
+    PrintLines(canvas.Lines(options.Colour()));
+}
+
+int LineOfTextOffset(const std::string& path, long long offset) {
+    std::string bytes, error;
+    if (!docfile::ReadWholeFile(path, bytes, error)) return 0;
+    // The reader parses UTF-8 files as they are and converts CP932 ones first; the offset counts
+    // in the parsed text. Line breaks are the same bytes in both encodings.
+    std::string text = bytes;
+    const bool utf8 = (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF) ||
+                      bytes.substr(0, 100).find("utf-8") != std::string::npos ||
+                      bytes.substr(0, 100).find("UTF-8") != std::string::npos;
+    if (!utf8) {
+        cp932::TextResult r = cp932::ToUtf8(bytes);
+        if (r.ok()) text = std::move(r.text);
+    }
+    if (offset < 0) return 0;
+    const std::size_t end = std::min<std::size_t>(static_cast<std::size_t>(offset), text.size());
+    int line = 1;
+    for (std::size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') ++line;
+        else if (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')) ++line;
+    }
+    return line;
+}
+
+}  // namespace velmarik::cli

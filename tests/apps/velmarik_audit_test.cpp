@@ -1,0 +1,218 @@
+// Runs velmarik-audit as a program and checks its output and exit codes.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int code = -1;
+    std::string out, err;
+};
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class AuditTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("velmarik_audit_test_" + std::to_string(getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    Outcome Audit(const std::string& args) {
+        const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
+        const std::string cmd = std::string("'") + VELMARIK_AUDIT + "' " + args + " >'" + out.string() + "' 2>'" +
+                                err.string() + "' </dev/null";
+        const int status = std::system(cmd.c_str());
+        Outcome r;
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = Slurp(out);
+        r.err = Slurp(err);
+        return r;
+    }
+    fs::path Write(const std::string& name, const std::string& bytes) {
+        const fs::path p = dir_ / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p;
+    }
+    static std::string Example(const std::string& name) {
+        return std::string("'") + VELMARIK_SOURCE_DIR + "/examples/" + name + "'";
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(AuditTest, HelpVersionAndUsageErrors) {
+    Outcome help = Audit("--help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("analyse"), std::string::npos);
+    EXPECT_NE(help.out.find("import-csv"), std::string::npos);
+    Outcome version = Audit("--version");
+    EXPECT_EQ(version.code, 0);
+    EXPECT_NE(version.out.find("velmarik-audit "), std::string::npos);
+    // No subcommand, an unknown one, an unknown option, a missing argument.
+    const std::string ex = Example("velmarik_main_line.xml");
+    for (const std::string& args : {std::string(), std::string("frobnicate"), "analyse --no-such-option " + ex,
+                                    std::string("trip"), "rush " + ex + " --morning 6:00-7:00",
+                                    "analyse " + ex + " --central 無い駅"}) {
+        SCOPED_TRACE(args);
+        EXPECT_EQ(Audit(args).code, 2);
+    }
+}
+
+TEST_F(AuditTest, AnalyseTheBundledExamplePrintsTotalDetailsAndComments) {
+    Outcome r = Audit("analyse --progress " + Example("velmarik_main_line.xml"));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("総合スコア：", 0), 0u);
+    EXPECT_NE(r.out.find("点"), std::string::npos);
+    for (const char* s : {"詳細", "<列車交差分析>", "問題なし", "<混雑時間分析>", "<優等列車分析>", "<乗車機会速度分析>",
+                          "<停車時間分析>", "コメント"})
+        EXPECT_NE(r.out.find(s), std::string::npos) << s;
+    // The progress texts of the run went to stderr, in the order of the run.
+    const auto crossing = r.err.find("列車交差分析中...過接近");
+    const auto rush = r.err.find("混雑時間分析中...");
+    const auto stops = r.err.find("停車時間分析中...");
+    ASSERT_NE(crossing, std::string::npos);
+    ASSERT_NE(rush, std::string::npos);
+    ASSERT_NE(stops, std::string::npos);
+    EXPECT_LT(crossing, rush);
+    EXPECT_LT(rush, stops);
+    EXPECT_NE(r.err.find("乗車機会速度分析中...["), std::string::npos);
+}
+
+TEST_F(AuditTest, AnalyseJsonAgreesWithTheText) {
+    Outcome text = Audit("analyse " + Example("velmarik_main_line.xml"));
+    Outcome json = Audit("analyse --json " + Example("velmarik_main_line.xml"));
+    ASSERT_EQ(json.code, 0) << json.err;
+    const auto at = json.out.find("\"total\": ");
+    ASSERT_NE(at, std::string::npos);
+    const int total = std::atoi(json.out.c_str() + at + 9);
+    EXPECT_NE(text.out.find("総合スコア： " + std::to_string(total) + "点"), std::string::npos);
+    for (const char* key : {"\"partialScores\"", "\"pairs\"", "\"connectionTimes\"", "\"stopTime\"", "\"items\""})
+        EXPECT_NE(json.out.find(key), std::string::npos) << key;
+}
+
+TEST_F(AuditTest, CrossingFindingsGateTheHarlemLine) {
+    Outcome r = Audit("analyse " + Example("mnr_harlem.xml"));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("総合スコア： 0点"), std::string::npos);
+    EXPECT_NE(r.out.find("ヶ所発生"), std::string::npos);
+    EXPECT_NE(r.out.find("このままでは、ダイヤ通りの運行ができません"), std::string::npos);
+}
+
+TEST_F(AuditTest, BadDocumentsNameTheFileAndExitWithThree) {
+    const fs::path notXml = Write("notxml.xml", "this is not a diagram\n");
+    const std::string good = Slurp(std::string(VELMARIK_SOURCE_DIR) + "/examples/velmarik_main_line.xml");
+    const fs::path truncated = Write("truncated.xml", good.substr(0, good.size() / 2));
+    const fs::path wrongValue = Write("empty_root.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Velmarik>\n</Velmarik>\n");
+    struct Case {
+        std::string path, expect;
+    } cases[] = {
+        {(dir_ / "missing.xml").string(), "no such file"},
+        {notXml.string(), "notxml.xml:2: not well-formed XML"},
+        {truncated.string(), "truncated.xml:"},  // with the line where it breaks off
+        {wrongValue.string(), "empty_root.xml"},
+    };
+    for (const Case& c : cases) {
+        for (const char* cmd : {"analyse", "validate", "crossing"}) {
+            SCOPED_TRACE(c.path + " " + cmd);
+            Outcome r = Audit(std::string(cmd) + " '" + c.path + "'");
+            EXPECT_EQ(r.code, 3);
+            EXPECT_NE(r.err.find(c.expect), std::string::npos) << r.err;
+            EXPECT_TRUE(r.out.empty() || std::string(cmd) == "validate") << r.out;
+        }
+    }
+}
+
+TEST_F(AuditTest, ImportCsvReportsBadFieldsAndNeverTouchesTheInput) {
+    const std::string original = Slurp(std::string(VELMARIK_SOURCE_DIR) + "/examples/velmarik_main_line.xml");
+    const fs::path doc = Write("diagram.xml", original);
+    // Line 6 holds a time with both separators.
+    const fs::path bad = Write("bad.csv",
+                               "種別,,普通\r\n番号,,9001M\r\n名前,,\r\n号,,\r\n島台,,600\r\n大川,,6:02-30\r\n");
+    Outcome r = Audit("import-csv --encoding utf-8 '" + doc.string() + "' '" + bad.string() + "' --in-place");
+    EXPECT_EQ(r.code, 3);
+    EXPECT_NE(r.out.find("3列目：6:02-30は：および－の両方を含んでいます"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("bad.csv"), std::string::npos) << r.err;
+    EXPECT_EQ(Slurp(doc), original);
+
+    const fs::path good = Write("good.csv", "種別,,普通\r\n番号,,9001M\r\n名前,,\r\n号,,\r\n島台,,600\r\n大川,,605\r\n");
+    // Without -o or --in-place the import is shown, not saved.
+    r = Audit("import-csv --encoding utf-8 '" + doc.string() + "' '" + good.string() + "'");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("時刻情報の追加が終了しました"), std::string::npos);
+    EXPECT_EQ(Slurp(doc), original);
+    // With -o the result goes to the new file, which then holds the train.
+    const fs::path out = dir_ / "out.xml";
+    r = Audit("import-csv --encoding utf-8 '" + doc.string() + "' '" + good.string() + "' -o '" + out.string() + "'");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Slurp(doc), original);
+    Outcome count = Audit("--json validate '" + out.string() + "'");
+    EXPECT_NE(count.out.find("\"downTrains\": 121"), std::string::npos) << count.out;
+    // Importing the same number again: the question is answered No unless told otherwise.
+    r = Audit("import-csv --encoding utf-8 '" + out.string() + "' '" + good.string() + "' --in-place");
+    EXPECT_EQ(r.code, 3);
+    EXPECT_NE(r.err.find("--take-over-existing"), std::string::npos);
+    r = Audit("import-csv --encoding utf-8 --take-over-existing '" + out.string() + "' '" + good.string() + "' --in-place");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("列車番号9001Mは時刻表上に存在します"), std::string::npos);
+}
+
+TEST_F(AuditTest, CountConvertAndAnalysesRun) {
+    const std::string ex = Example("velmarik_main_line.xml");
+    Outcome count = Audit("count " + ex + " --line 0 --station 島台");
+    EXPECT_EQ(count.code, 0) << count.err;
+    EXPECT_NE(count.out.find("1,"), std::string::npos);
+    EXPECT_EQ(Audit("count " + ex + " --line 0 --station 無い駅").code, 2);
+
+    const fs::path converted = dir_ / "converted.xml";
+    EXPECT_EQ(Audit("convert " + ex + " -o '" + converted.string() + "'").code, 0);
+    EXPECT_EQ(Audit("validate '" + converted.string() + "'").code, 0);
+
+    Outcome trip = Audit("trip " + ex + " 島台 上島");
+    EXPECT_EQ(trip.code, 0) << trip.err;
+    EXPECT_NE(trip.out.find("乗車機会数 : "), std::string::npos);
+    Outcome same = Audit("trip " + ex + " 島台 島台");
+    EXPECT_EQ(same.code, 2);
+    EXPECT_NE(same.err.find("同じ駅が指定されています"), std::string::npos);
+    EXPECT_LT(same.err.find("同じ駅が指定されています"), same.err.find("分析が実施できない駅間が指定されました"));
+
+    EXPECT_EQ(Audit("stops " + ex).code, 0);
+    Outcome express = Audit("express " + ex);
+    EXPECT_EQ(express.code, 0);
+    EXPECT_NE(express.out.find("<表定速度>"), std::string::npos);
+    EXPECT_EQ(Audit("chance-speed " + ex + " 島台").code, 0);
+    EXPECT_EQ(Audit("rush " + ex).code, 0);
+    EXPECT_EQ(Audit("rush --rural " + ex).code, 2);  // no high-school station given
+    EXPECT_EQ(Audit("rush --rural --high-school 島台=7:40/16:00 " + ex).code, 0);
+    // Generation from the example's settings, added to a copy only with -o.
+    const fs::path generated = dir_ / "generated.xml";
+    Outcome gen = Audit("generate " + ex + " --time 12:00 --consider-others --id 9999M -o '" + generated.string() + "'");
+    EXPECT_EQ(gen.code, 0) << gen.err;
+    EXPECT_NE(gen.out.find("9999M"), std::string::npos);
+    EXPECT_NE(gen.out.find("completed"), std::string::npos);
+    EXPECT_NE(Audit("--json validate '" + generated.string() + "'").out.find("\"downTrains\": 121"), std::string::npos);
+    EXPECT_EQ(Audit("generate " + ex + " --kind 無い種別").code, 2);
+    Outcome harlemExpress = Audit("crossing --json " + Example("mnr_harlem.xml"));
+    EXPECT_EQ(harlemExpress.code, 0);
+    EXPECT_NE(harlemExpress.out.find("\"tooNear\""), std::string::npos);
+}
+
+}  // namespace
