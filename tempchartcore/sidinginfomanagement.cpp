@@ -118,10 +118,22 @@ public:
         friend bool operator==(const Position&, const Position&) = default;
     };
 
+    // The lines over which a train joins (from) and leaves towards (to) at a junction position.
+    struct Junction {
+        Position at;
+        int from = -1, to = -1;
+    };
+
     struct TrainData {
         const TrainItem* train = nullptr;
         std::vector<Position> longStops;            // in line order
         std::vector<StationTimeCache::Row*> rows;  // one per line
+        std::vector<Junction> junctions;            // only positions with another line on either side
+        Junction JunctionAt(Position p) const {
+            for (const Junction& j : junctions)
+                if (j.at == p) return j;
+            return Junction{p};
+        }
     };
 
     explicit PairScan(SidingInfoManagement& owner) : owner_(owner) {
@@ -149,6 +161,19 @@ public:
             std::sort(d.longStops.begin(), d.longStops.end());
             d.rows.reserve(caches_.size());
             for (auto& cache : caches_) d.rows.push_back(&cache->Of(train));
+            const StartStopStationsInfo& info = train.GetStartStopStationsInfo();
+            auto addJunction = [&](const std::string& name) {
+                auto pos = positionsOf_.find(name);
+                if (pos == positionsOf_.end()) return;
+                const int from = info.GetLineIDForThisFromOtherStation(name);
+                const int to = info.GetLineIDForThisToOtherStation(name);
+                for (const Position& at : pos->second)
+                    if (std::none_of(d.junctions.begin(), d.junctions.end(),
+                                     [&](const Junction& j) { return j.at == at; }))
+                        d.junctions.push_back(Junction{at, from, to});
+            };
+            for (const auto& [line, name] : info.FromOtherStnNameDic()) addJunction(name);
+            for (const auto& [line, name] : info.ToOtherStnNameDic()) addJunction(name);
         }
         return d;
     }
@@ -185,13 +210,9 @@ private:
         const DateTime d1 = cache.Departure(*t1.rows[p.line], p.index);
         const DateTime a2 = cache.Arrival(*t2.rows[p.line], p.index);
         const DateTime d2 = cache.Departure(*t2.rows[p.line], p.index);
-        const std::string& name = cache.Names()[p.index];
-        const StartStopStationsInfo& s1 = t1.train->GetStartStopStationsInfo();
-        const StartStopStationsInfo& s2 = t2.train->GetStartStopStationsInfo();
-        const int f1 = s1.GetLineIDForThisFromOtherStation(name);
-        const int f2 = s2.GetLineIDForThisFromOtherStation(name);
-        const int to1 = s1.GetLineIDForThisToOtherStation(name);
-        const int to2 = s2.GetLineIDForThisToOtherStation(name);
+        const Junction j1 = t1.JunctionAt(p);
+        const Junction j2 = t2.JunctionAt(p);
+        const int f1 = j1.from, f2 = j2.from, to1 = j1.to, to2 = j2.to;
         const bool down = t1.train->IsDown();
         const bool sameArrivalAllowed = down ? f1 != f2 : to1 != to2;
         const bool sameDepartureAllowed = down ? to1 != to2 : f1 != f2;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chartcore/facade/chartcoreinterface.h"
+#include "tempchartcore/stationtimecache.h"
 
 namespace velmarik {
 
@@ -90,22 +91,31 @@ void TrainTimeInfoManagement::Initialize() {
 void TrainTimeInfoManagement::InitializeTrainTimeInfo() {
     const StationNames names = dgInfoIntfc_.GetAllStationNames();
     const StationMap stations = dgInfoIntfc_.GetStationsDic();
+    // The departures of a train at every station come in one pass, and each station's entry is
+    // found by index rather than by name.
+    const StationTimeCache cache(dgInfoIntfc_, names, stations);
+    std::vector<TrainTimeItem*> slots(names.size(), nullptr);
     for (bool down : {true, false})
         for (const auto& t : dgInfoIntfc_.GetTrainInfo().GetTrains(down))
-            if (t->TrptType() == TransportationType::PassengerType)
-                InitializeTrainTimeInfoForThisTrain(*t, names, stations);
+            if (t->TrptType() == TransportationType::PassengerType) InitializeTrainTimeInfoForThisTrain(*t, cache, slots);
 }
 
-void TrainTimeInfoManagement::InitializeTrainTimeInfoForThisTrain(TrainItem& item, const StationNames& names,
-                                                                  const StationMap& stations) {
+void TrainTimeInfoManagement::InitializeTrainTimeInfoForThisTrain(TrainItem& item, const StationTimeCache& cache,
+                                                                  std::vector<TrainTimeItem*>& slots) {
+    const StationNames& names = cache.Names();
     const StartStopStationsInfo& info = item.GetStartStopStationsInfo();
     const std::string& terminal = item.IsDown() ? info.EndStnName() : info.StartStnName();
-    for (const std::string& name : names) {
-        if (name == terminal) continue;
-        const DateTime dpt = dgInfoIntfc_.GetTimeAtThisStation(true, name, item, names, stations);
-        if (dpt.IsEmpty()) continue;
-        auto& slot = trnTimeItemsDic_[name];
-        if (!slot) slot = std::make_unique<TrainTimeItem>(name);
+    std::vector<DateTime> times;
+    cache.ComputeTimes(item, times);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const DateTime dpt = times[2 * i + 1];
+        if (dpt.IsEmpty() || names[i] == terminal) continue;
+        TrainTimeItem*& slot = slots[static_cast<std::size_t>(cache.IndexOf(names[i]))];
+        if (!slot) {
+            auto& owned = trnTimeItemsDic_[names[i]];
+            if (!owned) owned = std::make_unique<TrainTimeItem>(names[i]);
+            slot = owned.get();
+        }
         slot->AddInfo(&item, dpt);
     }
 }

@@ -17,6 +17,7 @@
 namespace velmarik {
 
 class ChartCoreInterface;
+class StationTimeCache;
 
 // The departures of one direction at one station.
 class TrainTime_TrainsItem {
@@ -81,7 +82,9 @@ public:
 private:
     void ClearAllInfo() { trnTimeItemsDic_.clear(); }
     void InitializeTrainTimeInfo();
-    void InitializeTrainTimeInfoForThisTrain(TrainItem& item, const StationNames& names, const StationMap& stations);
+    // slots: the entry of every station of the cache's list by index, filled as they are created.
+    void InitializeTrainTimeInfoForThisTrain(TrainItem& item, const StationTimeCache& cache,
+                                             std::vector<TrainTimeItem*>& slots);
 
     ChartCoreInterface& dgInfoIntfc_;
     std::unordered_map<std::string, std::unique_ptr<TrainTimeItem>> trnTimeItemsDic_;

@@ -149,7 +149,9 @@ public:
     void OnModifyAutoLineSetting();
     DialogResult OnModifyCarManagementInfo();
     void ViewTrainHandling();
-    // nullopt when no file was chosen or the import was not confirmed; else the numbers added.
+    // nullopt when no file was chosen, or when the import dialog was not confirmed and added no
+    // trains; otherwise the numbers the import read (trains that were added are marked Modified
+    // and get their derived stations however the dialog was closed).
     std::optional<std::vector<std::string>> OnCSVImport(bool bIsDown);
     void OnCountTrain();
     DialogResult OnModifyTrainSetting();

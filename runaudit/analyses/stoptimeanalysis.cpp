@@ -1,5 +1,8 @@
 #include "runaudit/analyses/stoptimeanalysis.h"
 
+#include <algorithm>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -69,36 +72,65 @@ TimeSpan StopTimeAnalysisInfo::GetAfterTimeSpan(const std::string& stnName) cons
 
 // ---- One line of a run ----
 
-// The framed station list of the line being analysed, its single-track stations, the times of
-// the trains there and their runs for the overlap test, each looked up once.
+// The framed station list of the line being analysed, its single-track stations, and per train
+// of either direction its times at every station and its run for the overlap test, each worked
+// out once. The trains that pass a waiting train are found by ID through an index of the lists.
 class StopTimeAnalysis::LineScan {
 public:
+    struct TrainData {
+        const TrainItem* train = nullptr;
+        const StationTimeCache::Row* row = nullptr;
+        TrainRunSpan span;
+        std::size_t idHash = 0;
+    };
+
     LineScan(const ChartCoreInterface& core, const AutomaticTrainInfo& atrn, const StationNames& names,
              const StationMap& stations, const TrainList& down, const TrainList& up)
         : names_(names), cache_(core, names, stations) {
         single_.resize(names.size());
         for (int i = 0; i < static_cast<int>(names.size()); ++i) single_[i] = atrn.IsSingleTrack(i, names);
-        for (const TrainList* list : {&down, &up})
-            for (const auto& t : *list) spans_.emplace(t.get(), GetTrainRunSpan(*t));
+        for (int dir = 0; dir < 2; ++dir) {
+            const TrainList& list = dir == 0 ? down : up;
+            data_[dir].reserve(list.size());
+            for (std::size_t k = 0; k < list.size(); ++k) {
+                const TrainItem& t = *list[k];
+                data_[dir].push_back(
+                    TrainData{&t, &cache_.Of(t), GetTrainRunSpan(t), std::hash<std::string>{}(t.ID())});
+                slot_.emplace(&t, &data_[dir].back());
+                positions_[dir][t.ID()].push_back(static_cast<int>(k));
+            }
+        }
     }
 
     const StationNames& Names() const { return names_; }
     bool IsSingle(int i) const { return single_[i]; }
-    const TrainRunSpan& Span(const TrainItem& t) {
-        auto it = spans_.find(&t);
-        if (it == spans_.end()) it = spans_.emplace(&t, GetTrainRunSpan(t)).first;
-        return it->second;
+    // The trains of a direction in list order.
+    const std::vector<TrainData>& Trains(bool bIsDown) const { return data_[bIsDown ? 0 : 1]; }
+    // A train of the lists; an unlisted train gets an entry of its own.
+    const TrainData& Of(const TrainItem& t) {
+        auto it = slot_.find(&t);
+        if (it != slot_.end()) return *it->second;
+        extra_.push_back(TrainData{&t, &cache_.Of(t), GetTrainRunSpan(t), std::hash<std::string>{}(t.ID())});
+        slot_.emplace(&t, &extra_.back());
+        return extra_.back();
     }
-    DateTime Arrival(const TrainItem& t, int i) { return cache_.Arrival(cache_.Of(t), i); }
-    DateTime Departure(const TrainItem& t, int i) { return cache_.Departure(cache_.Of(t), i); }
-
-    int Index(const std::string& n) const { return cache_.IndexOf(n); }
+    DateTime Arrival(const TrainItem& t, int i) { return Of(t).row->Arrival(i); }
+    DateTime Departure(const TrainItem& t, int i) { return Of(t).row->Departure(i); }
+    // The list positions of the trains of a direction with this ID, ascending.
+    const std::vector<int>* PositionsOf(bool bIsDown, const std::string& id) const {
+        const auto& map = positions_[bIsDown ? 0 : 1];
+        auto it = map.find(id);
+        return it == map.end() ? nullptr : &it->second;
+    }
 
 private:
     const StationNames& names_;
     StationTimeCache cache_;
     std::vector<bool> single_;
-    std::unordered_map<const TrainItem*, TrainRunSpan> spans_;
+    std::vector<TrainData> data_[2];
+    std::deque<TrainData> extra_;
+    std::unordered_map<const TrainItem*, const TrainData*> slot_;
+    std::unordered_map<std::string, std::vector<int>> positions_[2];
 };
 
 // ---- StopTimeAnalysis ----
@@ -137,22 +169,46 @@ void StopTimeAnalysis::AnalyseThisTrain(LineScan& scan, const TrainItem& train) 
     }
 }
 
-std::vector<const TrainItem*> StopTimeAnalysis::GetExchangeTrains(LineScan& scan, const TrainItem& train,
-                                                                  const std::string& n) {
+std::vector<const TrainItem*> StopTimeAnalysis::GetExchangeTrains(LineScan& scan, const TrainItem& train, int i) {
     std::vector<const TrainItem*> result;
-    const int i = scan.Index(n);
-    if (i < 0) return result;
+    const std::string& n = (*stnnames_)[i];
     const DateTime d = train.GetTime(n);
     const DateTime a = d - train.GetStopTimeSpan(n);
-    const TrainRunSpan& span = scan.Span(train);
-    for (const auto& u : train.IsDown() ? *trainsup_ : *trainsdown_) {
-        if (u->ID() == train.ID()) continue;
-        if (!IsPossibleToCross(span, scan.Span(*u))) continue;
-        const DateTime uDpt = scan.Departure(*u, i);
-        const DateTime uArr = scan.Arrival(*u, i);
+    const LineScan::TrainData& self = scan.Of(train);
+    for (const LineScan::TrainData& u : scan.Trains(!train.IsDown())) {
+        if (!IsPossibleToCross(self.span, u.span)) continue;
+        const DateTime uDpt = u.row->Departure(i);
+        const DateTime uArr = u.row->Arrival(i);
         if (uDpt.IsEmpty() || uArr.IsEmpty()) continue;
-        if (funcLibIntfc_.CompareTimes(a, uArr, true) && funcLibIntfc_.CompareTimes(uArr, d, true))
-            result.push_back(u.get());
+        if (!funcLibIntfc_.CompareTimes(a, uArr, true) || !funcLibIntfc_.CompareTimes(uArr, d, true)) continue;
+        if (u.idHash == self.idHash && u.train->ID() == train.ID()) continue;
+        result.push_back(u.train);
+    }
+    return result;
+}
+
+// TempChartCoreInterface::GetSidingTrains for the station of index i of the line: the listed
+// trains whose IDs pass the waiting train there, in list order, sorted by their departure.
+std::vector<const TrainItem*> StopTimeAnalysis::GetPassingTrains(LineScan& scan, const TrainItem& train, int i) {
+    std::vector<const TrainItem*> result;
+    const SidingItem* siding = tempDgInfoIntfc_.SidingInfoMngmt().FindSidingItem(train.ID());
+    if (!siding) return result;
+    const SidingTrainsItem* stn = siding->FindStation((*stnnames_)[i]);
+    if (!stn || stn->SidedTrainIDs().empty()) return result;
+    std::vector<int> positions;
+    for (const std::string& id : stn->SidedTrainIDs())
+        if (const std::vector<int>* at = scan.PositionsOf(train.IsDown(), id))
+            positions.insert(positions.end(), at->begin(), at->end());
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    const std::vector<LineScan::TrainData>& trains = scan.Trains(train.IsDown());
+    std::vector<DateTime> times;
+    for (int k : positions) {
+        const DateTime dpt = trains[k].row->Departure(i);
+        std::size_t at = 0;
+        while (at < times.size() && !funcLibIntfc_.CompareTimes(dpt, times[at], false)) ++at;
+        result.insert(result.begin() + static_cast<std::ptrdiff_t>(at), trains[k].train);
+        times.insert(times.begin() + static_cast<std::ptrdiff_t>(at), dpt);
     }
     return result;
 }
@@ -160,11 +216,9 @@ std::vector<const TrainItem*> StopTimeAnalysis::GetExchangeTrains(LineScan& scan
 void StopTimeAnalysis::ClassifyThisStop(LineScan& scan, const TrainItem& train, int i) {
     const std::string& n = (*stnnames_)[i];
     const bool splitMerge = dgInfoIntfc_.CarMgmtLib().TrnSplitMergeInfo().IsSplitMergeStation(train, n);
-    const std::vector<TrainItem*> passingList =
-        tempDgInfoIntfc_.GetSidingTrains(train.IsDown(), n, train.ID(), *stnnames_, *stns_);
-    const std::vector<const TrainItem*> passing(passingList.begin(), passingList.end());
+    const std::vector<const TrainItem*> passing = GetPassingTrains(scan, train, i);
     std::vector<const TrainItem*> crossing;
-    if (scan.IsSingle(i)) crossing = GetExchangeTrains(scan, train, n);
+    if (scan.IsSingle(i)) crossing = GetExchangeTrains(scan, train, i);
 
     auto stopsHere = [&](const TrainItem& t) { return t.IsNormalStop(n) || t.IsOperationalStop(n); };
     auto earlier = [&](DateTime x, DateTime y) { return funcLibIntfc_.CompareTimes(x, y, false) ? x : y; };
@@ -185,9 +239,9 @@ void StopTimeAnalysis::ClassifyThisStop(LineScan& scan, const TrainItem& train, 
     } else if (crossing.size() == 1 && passing.size() == 1) {
         const TrainItem* x = crossing[0];
         const TrainItem* p = passing[0];
-        const std::vector<const TrainItem*> xp = stopsHere(*p) ? GetExchangeTrains(scan, *p, n)
+        const std::vector<const TrainItem*> xp = stopsHere(*p) ? GetExchangeTrains(scan, *p, i)
                                                                : std::vector<const TrainItem*>{};
-        const std::vector<const TrainItem*> xx = stopsHere(*x) ? GetExchangeTrains(scan, *x, n)
+        const std::vector<const TrainItem*> xx = stopsHere(*x) ? GetExchangeTrains(scan, *x, i)
                                                                : std::vector<const TrainItem*>{};
         auto only = [](const std::vector<const TrainItem*>& v, const TrainItem* t) {
             return v.size() == 1 && v[0] == t;

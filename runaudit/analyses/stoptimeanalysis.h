@@ -111,7 +111,9 @@ private:
 
     void AnalyseThisTrain(LineScan& scan, const TrainItem& train);
     void ClassifyThisStop(LineScan& scan, const TrainItem& train, int i);
-    std::vector<const TrainItem*> GetExchangeTrains(LineScan& scan, const TrainItem& train, const std::string& n);
+    // The crossing trains of a train at the station of index i of the line.
+    std::vector<const TrainItem*> GetExchangeTrains(LineScan& scan, const TrainItem& train, int i);
+    std::vector<const TrainItem*> GetPassingTrains(LineScan& scan, const TrainItem& train, int i);
     // Goes through the trains' stations of a kind and asks pred of each first item there.
     template <class Pred>
     bool AnyFirstItem(TrainContactType type, Pred pred) const;

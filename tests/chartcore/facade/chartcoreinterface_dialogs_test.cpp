@@ -2,6 +2,8 @@
 // the follow-up and Modified of each outcome.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "chartcore/facade/chartcoreinterface.h"
 #include "tests/chartcore/facade/facadefixture.h"
 
@@ -255,6 +257,57 @@ TEST_F(DialogsTest, ThroughRunningSettingStartsFromTheFirstTrainAndWritesAll) {
     EXPECT_FALSE(Down(1).ToOther_Begin());
     EXPECT_TRUE(Down(0).ToOther_Begin());
     EXPECT_TRUE(h.core.Modified());
+}
+
+// The train commands of the grid that open a dialog share their refusals: no current cell (no
+// message), a header cell, no selected train (a column right of the last train names none).
+TEST_F(DialogsTest, TrainDialogCommandsRefuseBeforeOpeningTheDialog) {
+    struct Command {
+        const char* name;
+        std::function<bool(ChartCoreInterface&, const FakeGrid&)> refused;
+    };
+    const Command commands[] = {
+        {"OnModifyTrain", [](ChartCoreInterface& c, const FakeGrid& g) { return !c.OnModifyTrain(true, g); }},
+        {"OnPatternDiagram", [](ChartCoreInterface& c, const FakeGrid& g) { return c.OnPatternDiagram(true, g) == -1; }},
+        {"OnAutoTrainID", [](ChartCoreInterface& c, const FakeGrid& g) { return !c.OnAutoTrainID(true, g); }},
+        {"OnToOtherLineSetting",
+         [](ChartCoreInterface& c, const FakeGrid& g) { return !c.OnToOtherLineSetting(true, g); }},
+    };
+    struct Selection {
+        std::optional<GridCell> current;
+        std::vector<GridCell> selected;
+        std::optional<std::string> message;
+    };
+    const Selection selections[] = {
+        {std::nullopt, {{0, 3}}, std::nullopt},
+        {GridCell{0, 3}, {{0, 1}, {0, 3}, {0, 4}}, "列車のみを正しく選択してください"},
+        {GridCell{0, 3}, {}, "列車が選択されていません"},
+        {GridCell{0, 6}, {{0, 6}}, "列車が選択されていません"},
+    };
+    for (const Command& command : commands) {
+        for (const Selection& s : selections) {
+            FacadeHarness fresh;
+            AddStations(*fresh.core.GetLineInfo(0), {{"A", 0}, {"B", 5, true, true}, {"C", 10}});
+            AddTrain(fresh.core, true, "101", {{"A", 10, 0}});
+            AddTrain(fresh.core, true, "103", {{"A", 11, 0}});
+            if (s.current) grid.SetCurrentCell(s.current->row, s.current->column);
+            else grid.ClearCurrentCell();
+            grid.Select(s.selected);
+            EXPECT_TRUE(command.refused(fresh.core, grid)) << command.name;
+            if (s.message) {
+                ASSERT_EQ(fresh.messages.shown.size(), 1u) << command.name << " " << *s.message;
+                EXPECT_EQ(fresh.messages.Last().text, *s.message) << command.name;
+                EXPECT_EQ(fresh.messages.Last().caption, "エラー");
+                EXPECT_EQ(fresh.messages.Last().buttons, MessageButtons::OK);
+                EXPECT_EQ(fresh.messages.Last().icon, MessageIcon::Error);
+            } else {
+                EXPECT_TRUE(fresh.messages.shown.empty()) << command.name;
+            }
+            EXPECT_TRUE(fresh.dialogs.calls.empty()) << command.name;
+            EXPECT_FALSE(fresh.core.Modified()) << command.name;
+            EXPECT_EQ(fresh.core.GetTrainInfo().GetTrainCount(true), 2) << command.name;
+        }
+    }
 }
 
 // ---- Times and order ----

@@ -2,6 +2,8 @@
 // split/merge information and merging.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "chartcore/facade/automaticlinesetting.h"
 #include "chartcore/facade/chartcoreinterface.h"
 #include "chartcore/operations/automatictraininfo.h"
@@ -155,8 +157,8 @@ TEST_F(OperationsTest, MergingKeepsTheChosenTrainAndRecomputesAll) {
 }
 
 // A roster 101 -> 102 (down A-C, then up C-B); 104 continues the up run B-A.
-struct RosterFollowUpTest : ::testing::Test {
-    RosterFollowUpTest() {
+struct RosterScene {
+    RosterScene() {
         AddStations(*h.core.GetLineInfo(0), {{"A", 0}, {"B", 5}, {"C", 10}});
         AddTrain(h.core, true, "101", {{"A", 10, 0}, {"C", 10, 20}});
         AddTrain(h.core, false, "102", {{"C", 10, 30}, {"B", 10, 40}});
@@ -176,6 +178,8 @@ struct RosterFollowUpTest : ::testing::Test {
     FacadeHarness h;
 };
 
+struct RosterFollowUpTest : ::testing::Test, RosterScene {};
+
 TEST_F(RosterFollowUpTest, ConnectingBuildsTheRoster) {
     EXPECT_EQ(Rosters(), (std::vector<std::vector<std::string>>{{"101", "102"}}));
 }
@@ -193,6 +197,72 @@ TEST_F(RosterFollowUpTest, MergingAwayARosterTrainDropsItsRun) {
     EXPECT_EQ(Train("102"), nullptr);
     EXPECT_TRUE(Rosters().empty());
     EXPECT_TRUE(h.core.Modified());
+}
+
+// Every command that removes or renumbers a roster train, or breaks the turn-back at C, must
+// leave no roster behind: the first kind needs the roster check, the second the roster cleanup.
+TEST_F(RosterFollowUpTest, CommandsThatBreakTheRosterDropIt) {
+    struct Case {
+        const char* name;
+        std::function<void(RosterScene&)> run;
+    };
+    const Case cases[] = {
+        {"delete train answered Yes",
+         [](RosterScene& t) {
+             FakeGrid up = FakeGrid::ForStations({{"C"}, {"B"}, {"A"}}, 2);
+             up.Click(0, 3);
+             t.h.messages.Answer(DialogResult::Yes);
+             ASSERT_TRUE(t.h.core.OnDeleteTrain(false, up).has_value());
+         }},
+        {"train dialog renumbers",
+         [](RosterScene& t) {
+             FakeGrid up = FakeGrid::ForStations({{"C"}, {"B"}, {"A"}}, 2);
+             up.Click(0, 3);
+             t.h.dialogs.editTrain = [](TrainProperties& p) { p.id = "202"; return true; };
+             ASSERT_TRUE(t.h.core.OnModifyTrain(false, up).has_value());
+         }},
+        {"train dialog from the diagram renumbers",
+         [](RosterScene& t) {
+             t.h.dialogs.editTrain = [](TrainProperties& p) { p.id = "202"; return true; };
+             const std::vector<TrainItem*> one{t.Train("102")};
+             t.h.core.OnModifyTrainFromDiagram(&one);
+         }},
+        {"merge from the diagram removes 102",
+         [](RosterScene& t) {
+             t.h.dialogs.selectedTrain = 1;  // 104 remains
+             ASSERT_NE(t.h.core.OnMergeTrainsFromDiagram({t.Train("102"), t.Train("104")}), nullptr);
+         }},
+        {"time delete of 101 at C",
+         [](RosterScene& t) {
+             FakeGrid down = FakeGrid::ForStations({{"A"}, {"B"}, {"C"}}, 1);
+             down.Click(2, 3);
+             t.h.messages.Answer(DialogResult::Yes);
+             ASSERT_TRUE(t.h.core.OnTimeDelete(true, down).has_value());
+         }},
+        {"station dialog removes C",
+         [](RosterScene& t) {
+             t.h.dialogs.editStations = [](LineList& lines) {
+                 lines[0]->GetStationInfo().DeleteStation(2);
+                 return DialogResult::OK;
+             };
+             t.h.core.OnEditStations();
+         }},
+        {"line dialog removes C",
+         [](RosterScene& t) {
+             t.h.dialogs.editLines = [](LineList& lines) {
+                 lines[0]->GetStationInfo().DeleteStation(2);
+                 return DialogResult::OK;
+             };
+             t.h.core.OnEditLines();
+         }},
+    };
+    for (const Case& c : cases) {
+        RosterScene t;
+        ASSERT_EQ(t.Rosters().size(), 1u) << c.name;
+        c.run(t);
+        EXPECT_TRUE(t.Rosters().empty()) << c.name;
+        EXPECT_TRUE(t.h.core.Modified()) << c.name;
+    }
 }
 
 TEST_F(RosterFollowUpTest, RenumberingDropsRunsUnderNumbersThatAreGone) {

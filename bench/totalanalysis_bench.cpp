@@ -1,0 +1,99 @@
+// The total analysis on generated diagrams of doubling size (twice the stations and twice the
+// trains per step), to show how its cost grows; and the riding-chance part's trip searches alone.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "chartcore/facade/chartcoreinterface.h"
+#include "runaudit/analyses/totalanalysis.h"
+#include "runaudit/analyses/traincrossinganalysis.h"
+#include "runaudit/analyses/tripanalysis.h"
+#include "tempchartcore/tempchartcoreinterface.h"
+#include "tools/diagramgen/diagramgen.h"
+
+namespace velmarik {
+namespace {
+
+// Step k of the series: 100 * 2^k / 4 stations and 1000 * 2^k / 4 trains per direction, so that
+// step 2 is the large diagram of scale 1.
+diagramgen::Options Step(int k) {
+    diagramgen::Options o = diagramgen::LargeDiagram(1);
+    o.mainStations = o.mainStations * (1 << k) / 4;
+    o.branchStations = o.branchStations * (1 << k) / 4;
+    o.trainsPerDirection = o.trainsPerDirection * (1 << k) / 4;
+    // Double track throughout: single-track meetings of generated trains are crossing findings.
+    o.singleTrackSections = false;
+    return o;
+}
+
+// A generated diagram without crossing findings, so that the total analysis runs every part: the
+// second train of every finding is taken out until none is left.
+struct Diagram {
+    ChartCoreInterface core;
+    std::unique_ptr<TempChartCoreInterface> temp;
+    explicit Diagram(int k, bool bWithoutCrossings = true) {
+        diagramgen::Generate(Step(k), core);
+        temp = std::make_unique<TempChartCoreInterface>(core);
+        temp->InitializeTempChartCore();
+        for (int round = 0; bWithoutCrossings && round < 20; ++round) {
+            TrainCrossingAnalysis crossing(core, *temp);
+            crossing.StartAnalysis(true, nullptr);
+            std::set<std::string> ids;
+            for (int i = 0; i < crossing.GetTooNearResultCount(); ++i) ids.insert(crossing.GetThisTooNearResult(i)->ID2());
+            for (int i = 0; i < crossing.GetIncorrectSidingResultCount(); ++i)
+                ids.insert(crossing.GetThisIncorrectSidingResult(i)->ID2());
+            for (int i = 0; i < crossing.GetIncorrectExchangeResultCount(); ++i)
+                ids.insert(crossing.GetThisIncorrectExchangeResult(i)->ID2());
+            if (ids.empty()) break;
+            for (const std::string& id : ids)
+                if (TrainItem* t = core.GetTrainInfo().FindTrain(id)) core.GetTrainInfo().DeleteThisTrain(t);
+            temp->InitializeTempChartCore();
+        }
+    }
+};
+
+void BM_TotalAnalysis(benchmark::State& state) {
+    Diagram d(static_cast<int>(state.range(0)));
+    int score = 0;
+    for (auto _ : state) {
+        TotalAnalysis total(d.core, *d.temp, d.core.ExFuncLib());
+        total.StartAnalysis(true, 0, DateTime::OnReferenceDay(7, 30, 0), DateTime::OnReferenceDay(8, 30, 0),
+                            DateTime::OnReferenceDay(18, 0, 0), DateTime::OnReferenceDay(19, 0, 0), {}, {}, {},
+                            nullptr);
+        score = total.GetFinalScore(d.core.dgSetting().GetTrainTypeSettings());
+        benchmark::DoNotOptimize(score);
+    }
+    const auto n = static_cast<double>(d.core.GetAllStationNames().size());
+    state.counters["stations"] = n;
+    state.counters["trains"] = static_cast<double>(d.core.GetTrainInfo().GetTrainCount(true) +
+                                                   d.core.GetTrainInfo().GetTrainCount(false));
+    state.counters["score"] = score;
+}
+BENCHMARK(BM_TotalAnalysis)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Every ordered station pair over the whole day, as the riding-chance part runs them.
+void BM_AllPairTripSearches(benchmark::State& state) {
+    Diagram d(static_cast<int>(state.range(0)));
+    const std::vector<std::string> names = d.core.GetAllStationNames();
+    long chances = 0;
+    for (auto _ : state) {
+        TripAnalysis trip(d.core, *d.temp);
+        trip.SetKeepTrainDataBetweenSearches(true);
+        chances = 0;
+        for (const auto& from : names)
+            for (const auto& to : names) {
+                if (from == to) continue;
+                trip.StartAnalysis(true, from, to, 0, 0, 24, 0);
+                chances += trip.GetTripCount();
+            }
+        benchmark::DoNotOptimize(chances);
+    }
+    state.counters["searches"] = static_cast<double>(names.size() * (names.size() - 1));
+    state.counters["chances"] = static_cast<double>(chances);
+}
+BENCHMARK(BM_AllPairTripSearches)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+}  // namespace velmarik

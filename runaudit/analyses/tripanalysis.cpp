@@ -1,0 +1,734 @@
+#include "runaudit/analyses/tripanalysis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <set>
+#include <utility>
+
+#include "chartcore/facade/chartcoreinterface.h"
+#include "tempchartcore/tempchartcoreinterface.h"
+#include "utilkit/textformat.h"
+
+namespace velmarik {
+
+namespace {
+
+constexpr std::uint8_t kEntry = 1;
+constexpr std::uint8_t kNormal = 2;
+constexpr TimeSpan kOneDay = TimeSpan::FromDays(1);
+
+std::int64_t WholeSeconds(TimeSpan t) { return t.Ticks() / TimeSpan::TicksPerSecond; }
+
+}  // namespace
+
+// ---- TripAnalysisInfo ----
+
+void TripAnalysisInfo::AddThisResult(const std::vector<const TrainItem*>& trains,
+                                     const std::vector<std::string>& exchangestnnames, float fDis) {
+    for (std::size_t i = 0; i < trains.size() && i + 1 < exchangestnnames.size(); ++i) {
+        const TrainItem& t = *trains[i];
+        const std::string& from = exchangestnnames[i];
+        const std::string& to = exchangestnnames[i + 1];
+        analysisitems_.emplace_back(t.ID(), from, to, t.GetTime(from), t.GetTime(false, to));
+    }
+    distance_ = fDis;
+}
+
+std::vector<std::string> TripAnalysisInfo::GetTrainIDsList() const {
+    std::vector<std::string> ids;
+    ids.reserve(analysisitems_.size());
+    for (const auto& item : analysisitems_) ids.push_back(item.ID());
+    return ids;
+}
+
+std::string TripAnalysisInfo::GetTrainID(int i) const {
+    if (i < 0 || i >= GetItemCount()) return {};
+    return analysisitems_[static_cast<std::size_t>(i)].ID();
+}
+
+DateTime TripAnalysisInfo::GetDepartureTime() const {
+    return analysisitems_.empty() ? DateTime::Empty() : analysisitems_.front().DptTime();
+}
+
+DateTime TripAnalysisInfo::GetArrivalTime() const {
+    return analysisitems_.empty() ? DateTime::Empty() : analysisitems_.back().ArrTime();
+}
+
+TimeSpan TripAnalysisInfo::GetConnectionTime(int i) const {
+    if (i < 0 || i + 1 >= GetItemCount()) return TimeSpan::Zero();
+    return analysisitems_[static_cast<std::size_t>(i) + 1].DptTime() - analysisitems_[static_cast<std::size_t>(i)].ArrTime();
+}
+
+std::string TripAnalysisInfo::GetTimeString(bool bisdpt, int i) const {
+    if (i < 0 || i >= GetItemCount()) return {};
+    const auto& item = analysisitems_[static_cast<std::size_t>(i)];
+    return textformat::FormatShortTime(bisdpt ? item.DptTime() : item.ArrTime());
+}
+
+std::string TripAnalysisInfo::GetStationName(bool bisdpt, int i) const {
+    if (i < 0 || i >= GetItemCount()) return {};
+    const auto& item = analysisitems_[static_cast<std::size_t>(i)];
+    return bisdpt ? item.StartStnName() : item.EndStnName();
+}
+
+TimeSpan TripAnalysisInfo::GetRequiredTime() const {
+    const DateTime dpt = GetDepartureTime();
+    const DateTime arr = GetArrivalTime();
+    if (arr > dpt) return arr - dpt;
+    return (arr + kOneDay) - dpt;
+}
+
+float TripAnalysisInfo::GetTripSpeed() const {
+    const float seconds = static_cast<float>(GetRequiredTime().TotalSeconds());
+    return distance_ / seconds * 3600.0f;
+}
+
+std::string TripAnalysisInfo::GetStartStnName() const {
+    return analysisitems_.empty() ? std::string() : analysisitems_.front().StartStnName();
+}
+
+std::string TripAnalysisInfo::GetEndStnName() const {
+    return analysisitems_.empty() ? std::string() : analysisitems_.back().EndStnName();
+}
+
+// ---- Search data ----
+
+// What one train looks like on the stations, by station number.
+struct TripAnalysis::TrainData {
+    TrainItem* train = nullptr;
+    int terminal = -1;  // the station where it ends in its direction, -1 when none
+    int idKey = 0;      // trains with the same ID share the key
+    bool bPassenger = false;
+    std::vector<std::uint8_t> flags;
+    std::vector<DateTime> dpt;
+    std::vector<DateTime> arr;
+    bool bSidingLoaded = false;
+    std::vector<char> siding;  // empty when the train waits nowhere
+    std::unordered_map<int, std::vector<TrainData*>> sidingTrains;
+
+    // The trains the departure index names one after another at a station, starting from this
+    // train with a fresh list of tried trains; extended as far as a search needs.
+    struct Following {
+        std::vector<TrainData*> candidates;
+        std::vector<TrainItem*> tried;
+        const TrainItem* current = nullptr;
+        std::set<std::pair<const TrainItem*, std::size_t>> asked;
+        bool bDone = false;
+    };
+    std::unordered_map<int, Following> following;
+
+    std::uint8_t Flags(int id) const {
+        return id >= 0 && static_cast<std::size_t>(id) < flags.size() ? flags[static_cast<std::size_t>(id)] : 0;
+    }
+    bool IsNormalStop(int id) const { return (Flags(id) & kNormal) != 0; }
+    bool HasEntry(int id) const { return (Flags(id) & kEntry) != 0; }
+    bool IsSiding(int id) const {
+        return id >= 0 && static_cast<std::size_t>(id) < siding.size() && siding[static_cast<std::size_t>(id)];
+    }
+    DateTime Dpt(int id) const { return HasEntry(id) ? dpt[static_cast<std::size_t>(id)] : DateTime::Empty(); }
+    DateTime Arr(int id) const { return HasEntry(id) ? arr[static_cast<std::size_t>(id)] : DateTime::Empty(); }
+};
+
+struct TripAnalysis::SearchData {
+    std::vector<std::string> names;
+    std::unordered_map<std::string, int> index;
+    StationMap stations;
+    std::vector<int> lineOf;  // -2 until looked up
+    std::vector<float> distance;
+    std::vector<char> bDistanceKnown;
+    std::unordered_map<const TrainItem*, std::unique_ptr<TrainData>> trains;
+    std::unordered_map<std::string, int> idKeys;
+    // The train lists of both directions, as the searches walk them.
+    std::vector<TrainData*> lists[2];
+    bool bListed[2] = {false, false};
+
+    // The current route.
+    std::vector<int> route;
+    std::vector<int> position;  // by station number, -1 off the route
+    // The riding chance whose last leg uses a train, by ID key, for the current search.
+    std::vector<TripAnalysisInfo*> lastByKey;
+    std::vector<int> touchedKeys;
+
+    int IdOf(const std::string& name) {
+        auto [it, added] = index.emplace(name, static_cast<int>(names.size()));
+        if (added) names.push_back(name);
+        return it->second;
+    }
+    int Position(int id) const {
+        return id >= 0 && static_cast<std::size_t>(id) < position.size() ? position[static_cast<std::size_t>(id)] : -1;
+    }
+    TrainData& Of(TrainItem& train) {
+        auto [it, added] = trains.try_emplace(&train);
+        if (added) {
+            it->second = std::make_unique<TrainData>();
+            TrainData& d = *it->second;
+            d.train = &train;
+            d.bPassenger = train.TrptType() == TransportationType::PassengerType;
+            d.idKey = idKeys.emplace(train.ID(), static_cast<int>(idKeys.size())).first->second;
+            const StartStopStationsInfo& info = train.GetStartStopStationsInfo();
+            const std::string& terminal = train.IsDown() ? info.EndStnName() : info.StartStnName();
+            const auto& tt = train.GetTimetables();
+            std::vector<std::pair<int, const TimetableItem*>> entries;
+            entries.reserve(tt.size());
+            for (const auto& [name, item] : tt) entries.emplace_back(IdOf(name), &item);
+            auto t = index.find(terminal);
+            d.terminal = t == index.end() ? -1 : t->second;
+            d.flags.assign(names.size(), 0);
+            d.dpt.assign(names.size(), DateTime::Empty());
+            d.arr.assign(names.size(), DateTime::Empty());
+            for (const auto& [id, item] : entries) {
+                const auto k = static_cast<std::size_t>(id);
+                d.flags[k] = static_cast<std::uint8_t>(kEntry | (item->IsNormalStop() ? kNormal : 0));
+                d.dpt[k] = item->Time();
+                d.arr[k] = item->ArrivalTime();
+            }
+        }
+        return *it->second;
+    }
+    const std::vector<TrainData*>& List(const TrainInfo& info, bool bIsDown) {
+        const int k = bIsDown ? 0 : 1;
+        if (!bListed[k]) {
+            for (const auto& t : info.GetTrains(bIsDown)) lists[k].push_back(&Of(*t));
+            bListed[k] = true;
+        }
+        return lists[k];
+    }
+};
+
+// ---- TripAnalysis ----
+
+TripAnalysis::TripAnalysis(ChartCoreInterface& dgInfoIntfc, TempChartCoreInterface& tempDgInfoIntfc)
+    : dgInfoIntfc_(dgInfoIntfc), tempDgInfoIntfc_(tempDgInfoIntfc), tripRoute_(dgInfoIntfc) {}
+
+TripAnalysis::~TripAnalysis() = default;
+
+void TripAnalysis::SetKeepTrainDataBetweenSearches(bool bKeep) {
+    bKeepData_ = bKeep;
+    if (!bKeep) data_.reset();
+}
+
+TripAnalysis::SearchData& TripAnalysis::PrepareSearchData() {
+    if (!data_ || !bKeepData_) {
+        data_ = std::make_unique<SearchData>();
+        data_->stations = dgInfoIntfc_.GetStationsDic();
+        for (const std::string& name : dgInfoIntfc_.GetAllStationNames()) data_->IdOf(name);
+    }
+    return *data_;
+}
+
+float TripAnalysis::StationDistance(const std::string& name) {
+    if (!data_ || !bKeepData_) {
+        const StationMap stations = dgInfoIntfc_.GetStationsDic();
+        return diExternalFuncLib_.GetThisStationDistance(name, dgInfoIntfc_.GetLineInfoList(), stations);
+    }
+    SearchData& d = *data_;
+    const auto id = static_cast<std::size_t>(d.IdOf(name));
+    if (d.distance.size() <= id) {
+        d.distance.resize(d.names.size(), 0.0f);
+        d.bDistanceKnown.resize(d.names.size(), 0);
+    }
+    if (!d.bDistanceKnown[id]) {
+        d.distance[id] = diExternalFuncLib_.GetThisStationDistance(name, dgInfoIntfc_.GetLineInfoList(), d.stations);
+        d.bDistanceKnown[id] = 1;
+    }
+    return d.distance[id];
+}
+
+int TripAnalysis::LineOf(int station) {
+    SearchData& d = *data_;
+    const auto sid = static_cast<std::size_t>(station);
+    if (d.lineOf.size() <= sid) d.lineOf.resize(d.names.size(), -2);
+    if (d.lineOf[sid] == -2) d.lineOf[sid] = dgInfoIntfc_.GetLineIDFromStationName(d.names[sid]);
+    return d.lineOf[sid];
+}
+
+bool TripAnalysis::StartAnalysis(bool bisdpt, const std::string& strStartStnName, const std::string& strEndStnName,
+                                 int nStartHour, int nStartMinute, int nEndHour, int nEndMinute) {
+    analysisresults_.clear();
+    if (strStartStnName == strEndStnName) {
+        dgInfoIntfc_.Messages().ShowError(kSameStationMessage);
+        return false;
+    }
+    tripRoute_.Initialize(strStartStnName, strEndStnName);
+    const auto& routeNames = tripRoute_.GetRouteStationNames();
+    const auto ps = std::find(routeNames.begin(), routeNames.end(), strStartStnName);
+    const auto pe = std::find(routeNames.begin(), routeNames.end(), strEndStnName);
+    if (ps == routeNames.end() || pe == routeNames.end()) return false;
+    const bool bIsDown = ps < pe;
+
+    SearchData& d = PrepareSearchData();
+    for (int key : d.touchedKeys) d.lastByKey[static_cast<std::size_t>(key)] = nullptr;
+    d.touchedKeys.clear();
+    d.route.clear();
+    for (const std::string& name : routeNames) d.route.push_back(d.IdOf(name));
+    d.position.assign(d.names.size(), -1);
+    for (std::size_t k = 0; k < d.route.size(); ++k) {
+        int& p = d.position[static_cast<std::size_t>(d.route[k])];
+        if (p < 0) p = static_cast<int>(k);
+    }
+    const int start = d.IdOf(strStartStnName);
+    const int end = d.IdOf(strEndStnName);
+    const float fDis = std::fabs(StationDistance(strEndStnName) - StationDistance(strStartStnName));
+
+    const DateTime windowStart = DateTime::OnReferenceDay(nStartHour, nStartMinute, 0);
+    const DateTime windowEnd =
+        nEndHour < 24 ? DateTime::OnReferenceDay(nEndHour, nEndMinute, 0) : DateTime(2009, 1, 2);
+
+    std::vector<TrainData*> chain;
+    std::vector<int> transfers;
+    const std::vector<TrainData*>& trains = d.List(dgInfoIntfc_.GetTrainInfo(), bIsDown);
+    for (TrainData* td : trains) {
+        if (td->terminal == start || !td->bPassenger || !td->IsNormalStop(start)) continue;
+        if (bisdpt) {
+            const DateTime dpt = td->dpt[static_cast<std::size_t>(start)];
+            if (!funcLibIntfc_.CompareTimes(windowStart, dpt, true) ||
+                !funcLibIntfc_.CompareTimes(dpt, windowEnd, true))
+                continue;
+        }
+        chain.clear();
+        transfers.clear();
+        AnalyzeThisTrain(td, start, end, chain, transfers);
+        if (chain.empty()) continue;
+        if (!bisdpt) {
+            const DateTime arr = chain.back()->Arr(end);
+            if (!funcLibIntfc_.CompareTimes(windowStart, arr, true) ||
+                !funcLibIntfc_.CompareTimes(arr, windowEnd, true))
+                continue;
+        }
+        AddThisResult(chain, transfers, start, end, fDis);
+    }
+    return true;
+}
+
+void TripAnalysis::AnalyzeThisTrain(TrainData* train, int boarding, int end, std::vector<TrainData*>& chain,
+                                    std::vector<int>& transfers) {
+    SearchData& d = *data_;
+    // Boarding the same train at the same station twice would repeat the chain for ever.
+    std::vector<std::pair<const TrainData*, int>> boarded;
+    auto fail = [&] {
+        chain.clear();
+        transfers.clear();
+    };
+    for (;;) {
+        if (std::find(boarded.begin(), boarded.end(), std::pair<const TrainData*, int>(train, boarding)) !=
+            boarded.end()) {
+            fail();
+            return;
+        }
+        boarded.emplace_back(train, boarding);
+        TrainData& td = *train;
+
+        // Overtaken on the way: change to an overtaking train where that gains something.
+        if (!td.bSidingLoaded) {
+            td.bSidingLoaded = true;
+            if (auto names = tempDgInfoIntfc_.GetSidingStationNames(*td.train); names && !names->empty()) {
+                td.siding.assign(d.names.size(), 0);
+                for (const std::string& n : *names) {
+                    const auto id = static_cast<std::size_t>(d.IdOf(n));
+                    if (td.siding.size() <= id) td.siding.resize(id + 1, 0);
+                    td.siding[id] = 1;
+                }
+            }
+        }
+        int sidingStation = -1;
+        if (!td.siding.empty()) {
+            const int n = static_cast<int>(d.route.size());
+            const bool down = td.train->IsDown();
+            bool bPassed = false;
+            for (int k = 0; k < n; ++k) {
+                const int id = d.route[static_cast<std::size_t>(down ? k : n - 1 - k)];
+                if (id == end) break;
+                if (bPassed && td.IsSiding(id)) {
+                    sidingStation = id;
+                    break;
+                }
+                if (id == boarding) bPassed = true;
+            }
+        }
+        if (sidingStation >= 0) {
+            bool bChanged = false;
+            for (TrainData* other : GetSidingTrains(td, sidingStation)) {
+                const int x = GetExchangeStationName(td, *other, sidingStation, boarding);
+                if (x < 0) continue;
+                if (x != GetPreviousStop(*other, end)) {
+                    chain.push_back(train);
+                    transfers.push_back(x);
+                    train = other;
+                    boarding = x;
+                    bChanged = true;
+                    break;
+                }
+            }
+            if (bChanged) continue;
+        }
+
+        const int q = GetPreviousStop(td, end);
+        TrainData* next = nullptr;
+        if (!td.HasEntry(end)) {
+            // Ends before the destination or leaves the route: change at its last stop.
+            next = GetNearestTrain(td, q, end);
+            if (!next) {
+                fail();
+                return;
+            }
+            if (GetExchangeStationName(td, *next, q, boarding) >= 0) {
+                chain.push_back(train);
+                transfers.push_back(q);
+                train = next;
+                boarding = q;
+                continue;
+            }
+        } else if (td.IsNormalStop(end)) {
+            chain.push_back(train);
+            return;
+        } else {
+            next = GetNearestTrain(td, q, end);
+            if (!next) {
+                fail();
+                return;
+            }
+        }
+        // Passes the destination: change to the following train that stops there.
+        const int x = GetExchangeStationName(td, *next, end, boarding);
+        const int last = transfers.empty() ? -1 : transfers.back();
+        if (x >= 0 && x != last) {
+            chain.push_back(train);
+            transfers.push_back(x);
+            train = next;
+            boarding = x;
+            continue;
+        }
+        fail();
+        return;
+    }
+}
+
+int TripAnalysis::GetPreviousStop(const TrainData& td, int station) const {
+    const SearchData& d = *data_;
+    const int n = static_cast<int>(d.route.size());
+    const int from = d.Position(station);
+    if (from < 0) {
+        // The station of the route at the train's last stop.
+        if (td.train->IsDown()) {
+            for (int k = n - 1; k >= 0; --k)
+                if (td.HasEntry(d.route[static_cast<std::size_t>(k)])) return d.route[static_cast<std::size_t>(k)];
+        } else {
+            for (int k = 0; k < n; ++k)
+                if (td.HasEntry(d.route[static_cast<std::size_t>(k)])) return d.route[static_cast<std::size_t>(k)];
+        }
+        return -1;
+    }
+    const int step = td.train->IsDown() ? -1 : 1;
+    for (int k = from; k >= 0 && k < n; k += step) {
+        const int id = d.route[static_cast<std::size_t>(k)];
+        if (td.IsNormalStop(id)) return id;
+    }
+    return -1;
+}
+
+int TripAnalysis::GetExchangeStationName(const TrainData& a, const TrainData& b, int station, int boarding) const {
+    const SearchData& d = *data_;
+    const int from = d.Position(station);
+    const int to = d.Position(boarding);
+    if (from < 0 || to < 0) return -1;
+    const int step = to >= from ? 1 : -1;
+    for (int k = from;; k += step) {
+        const int id = d.route[static_cast<std::size_t>(k)];
+        const auto i = static_cast<std::size_t>(id);
+        if (a.IsNormalStop(id) && b.IsNormalStop(id) && b.dpt[i] > a.arr[i]) return id;
+        if (k == to) break;
+    }
+    return -1;
+}
+
+TripAnalysis::TrainData* TripAnalysis::GetNearestTrain(TrainData& td, int station, int end) {
+    if (station < 0) return nullptr;
+    SearchData& d = *data_;
+    const int line = LineOf(station);
+    const StationNames* lineNames = dgInfoIntfc_.GetStationNamesForThisLineID(line);
+    const StationMap* lineStations = dgInfoIntfc_.GetStationsDicForThisLineID(line);
+    if (!lineNames || !lineStations) return nullptr;
+
+    TrainData::Following& f = td.following[station];
+    if (!f.current) f.current = td.train;
+    for (std::size_t i = 0;; ++i) {
+        if (i == f.candidates.size()) {
+            if (f.bDone) return nullptr;
+            // The same question with the same tried trains would give the same answers for ever.
+            if (!f.asked.emplace(f.current, f.tried.size()).second) {
+                f.bDone = true;
+                return nullptr;
+            }
+            TrainItem* c = tempDgInfoIntfc_.GetNearestTrain(*f.current, f.tried,
+                                                             d.names[static_cast<std::size_t>(station)], *lineNames,
+                                                             *lineStations);
+            if (!c) {
+                f.bDone = true;
+                return nullptr;
+            }
+            f.candidates.push_back(&d.Of(*c));
+            f.current = c;
+        }
+        TrainData* c = f.candidates[i];
+        if (!c->HasEntry(station)) continue;
+        if (IsIncludedThisStationBetweenTheseStations(GetPreviousStop(*c, end), station, end)) return c;
+    }
+}
+
+bool TripAnalysis::IsIncludedThisStationBetweenTheseStations(int p, int q, int dst) const {
+    if (p == q) return false;
+    if (p == dst) return true;
+    const int pp = data_->Position(p);
+    if (pp < 0) return false;
+    const int pq = data_->Position(q);
+    const int pd = data_->Position(dst);
+    return (pq < pp && pp < pd) || (pd < pp && pp < pq);
+}
+
+const std::vector<TripAnalysis::TrainData*>& TripAnalysis::GetSidingTrains(TrainData& td, int station) {
+    auto it = td.sidingTrains.find(station);
+    if (it != td.sidingTrains.end()) return it->second;
+    SearchData& d = *data_;
+    const int line = LineOf(station);
+    const StationNames* lineNames = dgInfoIntfc_.GetStationNamesForThisLineID(line);
+    const StationMap* lineStations = dgInfoIntfc_.GetStationsDicForThisLineID(line);
+    std::vector<TrainData*> trains;
+    if (lineNames && lineStations)
+        for (TrainItem* t : tempDgInfoIntfc_.GetSidingTrains(td.train->IsDown(), d.names[static_cast<std::size_t>(station)],
+                                                             td.train->ID(), *lineNames, *lineStations))
+            trains.push_back(&d.Of(*t));
+    return td.sidingTrains.emplace(station, std::move(trains)).first->second;
+}
+
+void TripAnalysis::AddThisResult(const std::vector<TrainData*>& chain, const std::vector<int>& transfers, int start,
+                                 int end, float fDis) {
+    SearchData& d = *data_;
+    const int key = chain.back()->idKey;
+    if (d.lastByKey.size() <= static_cast<std::size_t>(key)) d.lastByKey.resize(d.idKeys.size(), nullptr);
+    TripAnalysisInfo*& last = d.lastByKey[static_cast<std::size_t>(key)];
+    const DateTime dpt = chain.front()->Dpt(start);
+    if (last) {
+        // Only the riding chance that leaves latest on a last train remains.
+        if (!(last->GetDepartureTime() < dpt)) return;
+        TripAnalysisInfo* old = last;
+        auto it = std::find_if(analysisresults_.begin(), analysisresults_.end(),
+                               [old](const auto& r) { return r.get() == old; });
+        analysisresults_.erase(it);
+    } else {
+        d.touchedKeys.push_back(key);
+    }
+    // Leg i rides chain[i] from stop i to stop i + 1 of [start, transfers..., end].
+    auto info = std::make_unique<TripAnalysisInfo>();
+    info->analysisitems_.reserve(chain.size());
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        const int from = i == 0 ? start : transfers[i - 1];
+        const int to = i < transfers.size() ? transfers[i] : end;
+        const TrainData& t = *chain[i];
+        info->analysisitems_.emplace_back(t.train->ID(), d.names[static_cast<std::size_t>(from)],
+                                          d.names[static_cast<std::size_t>(to)], t.Dpt(from), t.Arr(to));
+    }
+    info->distance_ = fDis;
+    const DateTime key2 = info->GetDepartureTime();
+    auto at = std::upper_bound(analysisresults_.begin(), analysisresults_.end(), key2,
+                               [](DateTime t, const auto& r) { return t < r->GetDepartureTime(); });
+    last = info.get();
+    analysisresults_.insert(at, std::move(info));
+}
+
+std::string TripAnalysis::GetStartStnName() const {
+    return analysisresults_.empty() ? std::string() : analysisresults_.front()->GetStartStnName();
+}
+
+std::string TripAnalysis::GetEndStnName() const {
+    return analysisresults_.empty() ? std::string() : analysisresults_.front()->GetEndStnName();
+}
+
+// ---- Statistics ----
+
+TimeSpan TripAnalysis::GetTripChanceSpan(int k) const {
+    const DateTime a = GetDepartureTime(k);
+    const DateTime b = GetDepartureTime(k + 1);
+    const DateTime two = DateTime::OnReferenceDay(2, 0, 0);
+    // The pair that spans the night has no interval.
+    if (b > two && a < two) return TimeSpan::Zero();
+    const TimeSpan diff = b - a;
+    return diff >= TimeSpan::Zero() ? diff : diff + kOneDay;
+}
+
+float TripAnalysis::GetTripChanceSpeed(int k) const {
+    const TimeSpan span = GetTripChanceSpan(k);
+    if (span == TimeSpan::Zero()) return 0.0f;
+    const TripAnalysisInfo& next = GetResult(k + 1);
+    const auto denominator =
+        static_cast<float>(span.TotalSeconds() / 2.0 + next.GetRequiredTime().TotalSeconds());
+    return next.GetTripDistance() / denominator * 3600.0f;
+}
+
+TimeSpan TripAnalysis::GetMaximumTripChanceSpan() const {
+    TimeSpan best = TimeSpan::Zero();
+    for (int k = 0; k + 1 < GetTripCount(); ++k) {
+        const TimeSpan s = GetTripChanceSpan(k);
+        if (s != TimeSpan::Zero() && s > best) best = s;
+    }
+    return best;
+}
+
+TimeSpan TripAnalysis::GetMinimumTripChanceSpan() const {
+    bool bAny = false;
+    TimeSpan best = TimeSpan::Zero();
+    for (int k = 0; k + 1 < GetTripCount(); ++k) {
+        const TimeSpan s = GetTripChanceSpan(k);
+        if (s == TimeSpan::Zero()) continue;
+        if (!bAny || s < best) best = s;
+        bAny = true;
+    }
+    return best;
+}
+
+TimeSpan TripAnalysis::GetMeanTripChanceSpan() const {
+    const int n = GetTripCount();
+    if (n <= 1) return TimeSpan::Zero();
+    std::int64_t sum = 0;
+    for (int k = 0; k + 1 < n; ++k) sum += WholeSeconds(GetTripChanceSpan(k));
+    return TimeSpan::FromSeconds(sum / (n - 1));
+}
+
+TimeSpan TripAnalysis::GetStandardDeviationTripChanceSpan(TimeSpan mean) const {
+    const int n = GetTripCount();
+    if (n <= 1) return TimeSpan::Zero();
+    const std::int64_t m = WholeSeconds(mean);
+    std::int64_t sum = 0;
+    for (int k = 0; k + 1 < n; ++k) {
+        const std::int64_t v = WholeSeconds(GetTripChanceSpan(k)) - m;
+        sum += v < 0 ? -v : v;
+    }
+    return TimeSpan::FromSeconds(sum / (n - 1));
+}
+
+TimeSpan TripAnalysis::GetMaximumRequiredTime() const {
+    TimeSpan best = TimeSpan::Zero();
+    for (int k = 0; k < GetTripCount(); ++k) {
+        const TimeSpan t = GetResult(k).GetRequiredTime();
+        if (k == 0 || t > best) best = t;
+    }
+    return best;
+}
+
+TimeSpan TripAnalysis::GetMinimumRequiredTime() const {
+    TimeSpan best = TimeSpan::Zero();
+    for (int k = 0; k < GetTripCount(); ++k) {
+        const TimeSpan t = GetResult(k).GetRequiredTime();
+        if (k == 0 || t < best) best = t;
+    }
+    return best;
+}
+
+TimeSpan TripAnalysis::GetMeanRequiredTime() const {
+    const int n = GetTripCount();
+    if (n == 0) return TimeSpan::Zero();
+    std::int64_t sum = 0;
+    for (int k = 0; k < n; ++k) sum += WholeSeconds(GetResult(k).GetRequiredTime());
+    return TimeSpan::FromSeconds(sum / n);
+}
+
+TimeSpan TripAnalysis::GetStandardDeviationRequiredTime(TimeSpan mean) const {
+    const int n = GetTripCount();
+    if (n == 0) return TimeSpan::Zero();
+    const std::int64_t m = WholeSeconds(mean);
+    std::int64_t sum = 0;
+    for (int k = 0; k < n; ++k) {
+        const std::int64_t v = WholeSeconds(GetResult(k).GetRequiredTime()) - m;
+        sum += v < 0 ? -v : v;
+    }
+    return TimeSpan::FromSeconds(sum / n);
+}
+
+float TripAnalysis::GetMaximumTripChanceSpeed() const {
+    if (GetTripCount() == 0) return -1.0f;
+    float best = 0.0f;
+    for (int k = 0; k + 1 < GetTripCount(); ++k) {
+        const float v = GetTripChanceSpeed(k);
+        if (v != 0.0f && v > best) best = v;
+    }
+    return best;
+}
+
+float TripAnalysis::GetMinimumTripChanceSpeed() const {
+    if (GetTripCount() == 0) return -1.0f;
+    float best = 300.0f;
+    for (int k = 0; k + 1 < GetTripCount(); ++k) {
+        const float v = GetTripChanceSpeed(k);
+        if (v != 0.0f && v < best) best = v;
+    }
+    return best;
+}
+
+float TripAnalysis::GetMeanTripChanceSpeed() const {
+    const int n = GetTripCount();
+    if (n <= 1) return -1.0f;
+    float sum = 0.0f;
+    for (int k = 0; k + 1 < n; ++k) sum += GetTripChanceSpeed(k);
+    return sum / static_cast<float>(n - 1);
+}
+
+float TripAnalysis::GetStandardDeviationTripChanceSpeed(float mean) const {
+    const int n = GetTripCount();
+    if (n <= 1) return -1.0f;
+    float sum = 0.0f;
+    for (int k = 0; k + 1 < n; ++k) sum += std::fabs(GetTripChanceSpeed(k) - mean);
+    return sum / static_cast<float>(n - 1);
+}
+
+float TripAnalysis::GetMeanTripSpeed() const {
+    const int n = GetTripCount();
+    if (n == 0) return -1.0f;
+    float sum = 0.0f;
+    for (int k = 0; k < n; ++k) sum += GetResult(k).GetTripSpeed();
+    return sum / static_cast<float>(n);
+}
+
+float TripAnalysis::GetStandardDeviationTripSpeed(float mean) const {
+    const int n = GetTripCount();
+    if (n == 0) return -1.0f;
+    float sum = 0.0f;
+    for (int k = 0; k < n; ++k) sum += std::fabs(GetResult(k).GetTripSpeed() - mean);
+    return sum / static_cast<float>(n);
+}
+
+// ---- Scores ----
+
+float TripAnalysis::GetScoreOfTripChanceSpeed(float speed, const std::string& strTargetStnName,
+                                              const std::string& strName) {
+    const float d = std::fabs(StationDistance(strTargetStnName) - StationDistance(strName));
+    return GetScoreOfTripChanceSpeedForDistance(speed, d);
+}
+
+float TripAnalysis::GetScoreOfTripChanceSpeedForDistance(float speed, float distance) {
+    static constexpr float kScores[10] = {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f};
+    static constexpr int kShort[10] = {3, 4, 5, 6, 8, 10, 12, 15, 20, 25};
+    static constexpr int kMiddle[10] = {10, 11, 12, 13, 14, 15, 20, 25, 30, 35};
+    static constexpr int kLong[10] = {16, 18, 20, 23, 25, 28, 30, 35, 40, 50};
+    const int* bounds = distance <= 3.0f ? kShort : (distance <= 10.0f ? kMiddle : kLong);
+    for (int i = 0; i < 10; ++i)
+        if (static_cast<double>(speed) < bounds[i]) return kScores[i];
+    return 1.0f;
+}
+
+float TripAnalysis::GetScoreOfConnectionTime(TimeSpan t) {
+    struct Band {
+        TimeSpan longer;
+        float score;
+    };
+    static constexpr Band kBands[] = {
+        {TimeSpan(1, 0, 0), 0.0f},  {TimeSpan(0, 50, 0), 0.1f}, {TimeSpan(0, 40, 0), 0.2f},
+        {TimeSpan(0, 30, 0), 0.3f}, {TimeSpan(0, 25, 0), 0.4f}, {TimeSpan(0, 20, 0), 0.5f},
+        {TimeSpan(0, 15, 0), 0.6f}, {TimeSpan(0, 10, 0), 0.7f}, {TimeSpan(0, 5, 0), 0.8f},
+        {TimeSpan(0, 3, 0), 0.9f},
+    };
+    for (const Band& b : kBands)
+        if (t > b.longer) return b.score;
+    return 1.0f;
+}
+
+}  // namespace velmarik

@@ -1,0 +1,160 @@
+// The trip search: every way (riding chance) a passenger can travel from one station to another
+// within a time window, following a train and changing where it is overtaken, ends or passes the
+// destination; and the statistics and scores over the riding chances of one search.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "chartcore/model/externalfunclib.h"
+#include "runaudit/analyses/triproute.h"
+#include "utilkit/datetime.h"
+#include "utilkit/utilkitinterface.h"
+
+namespace velmarik {
+
+class ChartCoreInterface;
+class TempChartCoreInterface;
+class TrainItem;
+
+inline constexpr const char* kSameStationMessage = "同じ駅が指定されています";
+
+// One leg of a riding chance: one train between boarding and alighting.
+class TripAnalysisItem {
+public:
+    TripAnalysisItem(std::string id, std::string startstnname, std::string endstnname, DateTime dpttime,
+                     DateTime arrtime)
+        : trnid_(std::move(id)), startstnname_(std::move(startstnname)), endstnname_(std::move(endstnname)),
+          dpttime_(dpttime), arrtime_(arrtime) {}
+
+    const std::string& ID() const { return trnid_; }
+    const std::string& StartStnName() const { return startstnname_; }
+    const std::string& EndStnName() const { return endstnname_; }
+    DateTime DptTime() const { return dpttime_; }
+    DateTime ArrTime() const { return arrtime_; }
+
+private:
+    std::string trnid_;
+    std::string startstnname_;
+    std::string endstnname_;
+    DateTime dpttime_;
+    DateTime arrtime_;
+};
+
+// One riding chance.
+class TripAnalysisInfo {
+public:
+    // Leg i uses trains[i] from exchangestnnames[i] to exchangestnnames[i + 1].
+    void AddThisResult(const std::vector<const TrainItem*>& trains, const std::vector<std::string>& exchangestnnames,
+                       float fDis);
+
+    std::vector<std::string> GetTrainIDsList() const;
+    std::string GetTrainID(int i) const;
+    int GetItemCount() const { return static_cast<int>(analysisitems_.size()); }
+    DateTime GetDepartureTime() const;
+    DateTime GetArrivalTime() const;
+    // Leg i+1's departure minus leg i's arrival, a plain difference.
+    TimeSpan GetConnectionTime(int i) const;
+    // "7:05".
+    std::string GetTimeString(bool bisdpt, int i) const;
+    std::string GetStationName(bool bisdpt, int i) const;
+    // Arrival minus departure, a day added when the arrival is not later.
+    TimeSpan GetRequiredTime() const;
+    // km/h.
+    float GetTripSpeed() const;
+    float GetTripDistance() const { return distance_; }
+    std::string GetStartStnName() const;
+    std::string GetEndStnName() const;
+
+    const std::vector<TripAnalysisItem>& Items() const { return analysisitems_; }
+
+private:
+    friend class TripAnalysis;
+
+    std::vector<TripAnalysisItem> analysisitems_;
+    float distance_ = 0.0f;
+};
+
+class TripAnalysis {
+public:
+    TripAnalysis(ChartCoreInterface& dgInfoIntfc, TempChartCoreInterface& tempDgInfoIntfc);
+    ~TripAnalysis();
+    TripAnalysis(const TripAnalysis&) = delete;
+    TripAnalysis& operator=(const TripAnalysis&) = delete;
+
+    // One search; false when the stations are the same (after the message) or no route joins them.
+    bool StartAnalysis(bool bisdpt, const std::string& strStartStnName, const std::string& strEndStnName,
+                       int nStartHour, int nStartMinute, int nEndHour, int nEndMinute);
+
+    // While on, what the searches learn about the trains (their times by station, siding
+    // relations, the following trains at a station) is kept from one search to the next. Only for
+    // a run of searches during which neither the diagram nor the derived information changes.
+    void SetKeepTrainDataBetweenSearches(bool bKeep);
+
+    int GetTripCount() const { return static_cast<int>(analysisresults_.size()); }
+    const TripAnalysisInfo& GetResult(int n) const { return *analysisresults_[static_cast<std::size_t>(n)]; }
+    int GetTrainCount(int n) const { return GetResult(n).GetItemCount(); }
+    std::string GetTrainID(int n, int i) const { return GetResult(n).GetTrainID(i); }
+    std::string GetTimeString(bool bisdpt, int n, int i) const { return GetResult(n).GetTimeString(bisdpt, i); }
+    std::string GetStationString(bool bisdpt, int n, int i) const { return GetResult(n).GetStationName(bisdpt, i); }
+    DateTime GetDepartureTime(int n) const { return GetResult(n).GetDepartureTime(); }
+    DateTime GetArrivalTime(int n) const { return GetResult(n).GetArrivalTime(); }
+    TimeSpan GetConnectionTime(int n, int i) const { return GetResult(n).GetConnectionTime(i); }
+    std::string GetStartStnName() const;
+    std::string GetEndStnName() const;
+    const TripRoute& GetTripRoute() const { return tripRoute_; }
+
+    // Statistics over the riding chances R0..Rn-1 and their pairs (Rk, Rk+1).
+    TimeSpan GetTripChanceSpan(int k) const;
+    float GetTripChanceSpeed(int k) const;
+    TimeSpan GetMaximumTripChanceSpan() const;
+    TimeSpan GetMinimumTripChanceSpan() const;
+    TimeSpan GetMeanTripChanceSpan() const;
+    TimeSpan GetStandardDeviationTripChanceSpan(TimeSpan mean) const;
+    TimeSpan GetMaximumRequiredTime() const;
+    TimeSpan GetMinimumRequiredTime() const;
+    // Zero when there is no riding chance.
+    TimeSpan GetMeanRequiredTime() const;
+    TimeSpan GetStandardDeviationRequiredTime(TimeSpan mean) const;
+    float GetMaximumTripChanceSpeed() const;
+    float GetMinimumTripChanceSpeed() const;
+    float GetMeanTripChanceSpeed() const;
+    float GetStandardDeviationTripChanceSpeed(float mean) const;
+    float GetMeanTripSpeed() const;
+    float GetStandardDeviationTripSpeed(float mean) const;
+
+    // Scores between 0 and 1.
+    float GetScoreOfTripChanceSpeed(float speed, const std::string& strTargetStnName, const std::string& strName);
+    static float GetScoreOfTripChanceSpeedForDistance(float speed, float distance);
+    static float GetScoreOfConnectionTime(TimeSpan connectiontimespan);
+
+private:
+    struct SearchData;
+    struct TrainData;
+
+    SearchData& PrepareSearchData();
+    void AnalyzeThisTrain(TrainData* train, int boarding, int end, std::vector<TrainData*>& chain,
+                          std::vector<int>& transfers);
+    int GetPreviousStop(const TrainData& train, int station) const;
+    int GetExchangeStationName(const TrainData& train, const TrainData& other, int station, int boarding) const;
+    TrainData* GetNearestTrain(TrainData& train, int station, int end);
+    bool IsIncludedThisStationBetweenTheseStations(int p, int q, int d) const;
+    const std::vector<TrainData*>& GetSidingTrains(TrainData& train, int station);
+    void AddThisResult(const std::vector<TrainData*>& chain, const std::vector<int>& transfers, int start, int end,
+                       float fDis);
+    int LineOf(int station);
+    float StationDistance(const std::string& name);
+
+    ChartCoreInterface& dgInfoIntfc_;
+    TempChartCoreInterface& tempDgInfoIntfc_;
+    TripRoute tripRoute_;
+    std::vector<std::unique_ptr<TripAnalysisInfo>> analysisresults_;
+    ExternalFuncLib diExternalFuncLib_;
+    UtilKitInterface funcLibIntfc_;
+    std::unique_ptr<SearchData> data_;
+    bool bKeepData_ = false;
+};
+
+}  // namespace velmarik

@@ -1,0 +1,141 @@
+#include "runaudit/analyses/urbanrushanalysis.h"
+
+#include "chartcore/facade/chartcoreinterface.h"
+
+namespace velmarik {
+
+namespace {
+
+template <typename M, typename V>
+V Read(const M& map, int key, V missing) {
+    auto it = map.find(key);
+    return it == map.end() ? missing : it->second;
+}
+
+}  // namespace
+
+int UrbanRushAnalysisInfo::GetTripCount(int nStnID) const { return Read(tripcounts_, nStnID, -1); }
+TimeSpan UrbanRushAnalysisInfo::GetMaximumTripChanceSpan(int nStnID) const {
+    return Read(maximumtripchancespans_, nStnID, TimeSpan::Zero());
+}
+TimeSpan UrbanRushAnalysisInfo::GetMinimumTripChanceSpan(int nStnID) const {
+    return Read(minimumtripchancespans_, nStnID, TimeSpan::Zero());
+}
+TimeSpan UrbanRushAnalysisInfo::GetMeanTripChanceSpan(int nStnID) const {
+    return Read(meantripchancespans_, nStnID, TimeSpan::Zero());
+}
+float UrbanRushAnalysisInfo::GetMeanTripChanceSpeed(int nStnID) const {
+    return Read(meantripchancespeeds_, nStnID, -1.0f);
+}
+
+UrbanRushAnalysis::UrbanRushAnalysis(int targetstnid, DateTime morningstarttime, DateTime morningendtime,
+                                     DateTime eveningstarttime, DateTime eveningendtime,
+                                     ChartCoreInterface& dgInfoIntfc, TempChartCoreInterface& tempDgInfoIntfc)
+    : tripanalysis_(dgInfoIntfc, tempDgInfoIntfc), targetstnid_(targetstnid), morningstarttime_(morningstarttime),
+      morningendtime_(morningendtime), eveningstarttime_(eveningstarttime), eveningendtime_(eveningendtime),
+      dgInfoIntfc_(dgInfoIntfc) {}
+
+void UrbanRushAnalysis::Store(UrbanRushAnalysisInfo& info, int nStnID) {
+    info.AddTripCount(nStnID, tripanalysis_.GetTripCount());
+    info.AddMaximumTripChanceSpan(nStnID, tripanalysis_.GetMaximumTripChanceSpan());
+    info.AddMinimumTripChanceSpan(nStnID, tripanalysis_.GetMinimumTripChanceSpan());
+    info.AddMeanTripChanceSpan(nStnID, tripanalysis_.GetMeanTripChanceSpan());
+    info.AddMeanTripChanceSpeed(nStnID, tripanalysis_.GetMeanTripChanceSpeed());
+}
+
+void UrbanRushAnalysis::StartAnalysis() {
+    stnnames_ = dgInfoIntfc_.GetAllStationNames();
+    if (targetstnid_ < 0 || targetstnid_ >= static_cast<int>(stnnames_.size())) return;
+    const std::string& central = stnnames_[static_cast<std::size_t>(targetstnid_)];
+    // Nothing changes the diagram while the bands are searched.
+    tripanalysis_.SetKeepTrainDataBetweenSearches(true);
+    for (int i = 0; i < static_cast<int>(stnnames_.size()); ++i) {
+        if (i == targetstnid_) continue;
+        const std::string& name = stnnames_[static_cast<std::size_t>(i)];
+        tripanalysis_.StartAnalysis(false, name, central, morningstarttime_.Hour(), morningstarttime_.Minute(),
+                                    morningendtime_.Hour(), morningendtime_.Minute());
+        Store(morninginfo_, i);
+        tripanalysis_.StartAnalysis(true, central, name, 10, 0, 17, 0);
+        Store(daytimeinfo_, i);
+        tripanalysis_.StartAnalysis(true, central, name, eveningstarttime_.Hour(), eveningstarttime_.Minute(),
+                                    eveningendtime_.Hour(), eveningendtime_.Minute());
+        Store(eveninginfo_, i);
+    }
+    tripanalysis_.SetKeepTrainDataBetweenSearches(false);
+}
+
+float UrbanRushAnalysis::GetSpeedDownRatio(bool bmorning, int nStnID) const {
+    const float v = Band(bmorning).GetMeanTripChanceSpeed(nStnID);
+    const float w = daytimeinfo_.GetMeanTripChanceSpeed(nStnID);
+    if (w == 0.0f || w == -1.0f) return -1.0f;
+    return v / w * 100.0f;
+}
+
+bool UrbanRushAnalysis::Counts(bool bmorning, int nStnID) const {
+    return nStnID != targetstnid_ && Band(bmorning).GetTripCount(nStnID) >= 2;
+}
+
+int UrbanRushAnalysis::GetAppropriateResultCount(bool bmorning) const {
+    int n = 0;
+    for (int i = 0; i < static_cast<int>(stnnames_.size()); ++i) n += Counts(bmorning, i) ? 1 : 0;
+    return n;
+}
+
+float UrbanRushAnalysis::GetScoreOfTripChanceSpan(TimeSpan span) {
+    const double minutes = span.TotalMinutes();
+    if (minutes > 10) return 0.0f;
+    if (minutes > 9) return 0.2f;
+    if (minutes > 8) return 0.4f;
+    if (minutes > 7) return 0.6f;
+    if (minutes > 6) return 0.8f;
+    return 1.0f;
+}
+
+float UrbanRushAnalysis::GetScoreOfTripChanceSpeed(float speed, const std::string& stnName) {
+    if (targetstnid_ < 0 || targetstnid_ >= static_cast<int>(stnnames_.size())) {
+        stnnames_ = dgInfoIntfc_.GetAllStationNames();
+        if (targetstnid_ < 0 || targetstnid_ >= static_cast<int>(stnnames_.size())) return 0.0f;
+    }
+    return tripanalysis_.GetScoreOfTripChanceSpeed(speed, stnnames_[static_cast<std::size_t>(targetstnid_)], stnName);
+}
+
+float UrbanRushAnalysis::GetScoreOfSpeedDownRatio(float ratio, int /*nStnID*/) {
+    const double r = ratio;
+    if (r < 50) return 0.0f;
+    if (r < 60) return 0.2f;
+    if (r < 70) return 0.4f;
+    if (r < 80) return 0.6f;
+    if (r < 90) return 0.8f;
+    return 1.0f;
+}
+
+float UrbanRushAnalysis::GetTotalScoreOfTripChanceSpan(bool bmorning) const {
+    float sum = 0.0f;
+    for (int i = 0; i < static_cast<int>(stnnames_.size()); ++i) {
+        if (!Counts(bmorning, i)) continue;
+        sum += (GetScoreOfTripChanceSpan(GetMaximumTripChanceSpan(bmorning, i)) +
+                GetScoreOfTripChanceSpan(GetMeanTripChanceSpan(bmorning, i))) /
+               2.0f;
+    }
+    return sum;
+}
+
+float UrbanRushAnalysis::GetTotalScoreOfTripChanceSpeed(bool bmorning) {
+    float sum = 0.0f;
+    for (int i = 0; i < static_cast<int>(stnnames_.size()); ++i) {
+        if (!Counts(bmorning, i)) continue;
+        sum += GetScoreOfTripChanceSpeed(GetMeanTripChanceSpeed(bmorning, i), stnnames_[static_cast<std::size_t>(i)]);
+    }
+    return sum;
+}
+
+float UrbanRushAnalysis::GetTotalScoreOfSpeedDownRatio(bool bmorning) const {
+    float sum = 0.0f;
+    for (int i = 0; i < static_cast<int>(stnnames_.size()); ++i) {
+        if (!Counts(bmorning, i)) continue;
+        sum += GetScoreOfSpeedDownRatio(GetSpeedDownRatio(bmorning, i), i);
+    }
+    return sum;
+}
+
+}  // namespace velmarik

@@ -1,0 +1,57 @@
+// The one entry point of the analyses: one operation per analysis command of the host's menu.
+// Each gathers what it needs (the line type, the rush settings), runs the analysis on fresh
+// objects and opens its result dialog through RunAuditDialogs.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "runaudit/runauditdialogs.h"
+#include "utilkit/ports/busyindicator.h"
+
+namespace velmarik {
+
+class ChartCoreInterface;
+class TempChartCoreInterface;
+class ExternalFuncLib;
+class TrainItem;
+
+// The platform the facade talks to; a port left null is replaced by a silent one (dialogs are
+// closed at once, the cursor and progress window are not shown).
+struct RunAuditPlatform {
+    RunAuditDialogs* dialogs = nullptr;
+    IBusyIndicator* busy = nullptr;
+};
+
+class RunAuditInterface {
+public:
+    RunAuditInterface(ChartCoreInterface& dgInfoIntfc, TempChartCoreInterface& tempDgInfoIntfc,
+                      const ExternalFuncLib& externalFuncLib);
+    ~RunAuditInterface();
+    RunAuditInterface(const RunAuditInterface&) = delete;
+    RunAuditInterface& operator=(const RunAuditInterface&) = delete;
+
+    void SetPlatform(const RunAuditPlatform& platform);
+
+    void OnTrainCrossingAnalysis();
+    void OnTrainCrossingAnalysisForTwoTrains(const std::vector<TrainItem*>& selectedTrains);
+    void OnCrowdedTimeAnalysis();
+    void OnSpecialRunAudit();
+    void OnTripAnalysis();
+    void OnTripChanceSpeedAnalysis();
+    void OnStopTimeAnalysis();
+    void OnTotalAnalysis();
+
+private:
+    RunAuditDialogs& Dialogs();
+    IBusyIndicator& Busy();
+
+    ChartCoreInterface& dgInfoIntfc_;
+    TempChartCoreInterface& tempDgInfoIntfc_;
+    const ExternalFuncLib& externalFuncLib_;
+    RunAuditPlatform platform_;
+    std::unique_ptr<RunAuditDialogs> silentDialogs_;
+    std::unique_ptr<IBusyIndicator> silentBusy_;
+};
+
+}  // namespace velmarik

@@ -1,0 +1,267 @@
+// The route between stations and the trip search: stretches across branch lines, overtaking
+// changes, passing the destination, the latest-departure rule and the window rules.
+#include "runaudit/analyses/tripanalysis.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fakes.h"
+#include "tempchartcore/tempchartcoreinterface.h"
+#include "tempchartcore/testdiagram.h"
+
+namespace velmarik {
+namespace {
+
+using testdiagram::At;
+using testdiagram::Pass;
+using testdiagram::Stop;
+using testdiagram::T;
+using testdiagram::TestDiagram;
+
+// Main line A..E every 5 km; a branch "Br" (X1, X2) from B with no end junction; a loop "Lp"
+// (Y1, Y2) from B back to D.
+void AddLines(TestDiagram& d) {
+    d.Line("本線", {{"A", 0}, {"B", 5}, {"C", 10}, {"D", 15}, {"E", 20}});
+    d.Line("Br", {{"X1", 2}, {"X2", 4}}, "B", 0.0f);
+    d.Line("Lp", {{"Y1", 1}, {"Y2", 2}}, "B", 0.0f, "D", 3.0f);
+}
+
+struct RouteCase {
+    std::string from, to;
+    std::vector<std::string> route;
+    int stretches;
+};
+
+TEST(TripRouteTest, StretchesAndStationsInDownOrder) {
+    TestDiagram d;
+    AddLines(d);
+    d.Finish();
+    const std::vector<RouteCase> cases = {
+        {"A", "D", {"A", "B", "C", "D"}, 1},
+        {"D", "A", {"A", "B", "C", "D"}, 1},
+        // Before the branch's start junction: in through it.
+        {"A", "X2", {"A", "B", "X1", "X2"}, 2},
+        {"X2", "A", {"A", "B", "X1", "X2"}, 2},
+        // Beyond the start junction of a loop: in through its end junction.
+        {"E", "Y1", {"Y1", "Y2", "D", "E"}, 2},
+        {"A", "Y2", {"A", "B", "Y1", "Y2"}, 2},
+        // Beyond the only junction of a dead-end branch: both directions needed, no end station.
+        {"E", "X2", {"B", "C", "D", "E"}, 2},
+        {"X1", "X2", {"X1", "X2"}, 1},
+    };
+    for (const auto& c : cases) {
+        TripRoute route(d.core);
+        route.Initialize(c.from, c.to);
+        EXPECT_EQ(route.GetRouteStationNames(), c.route) << c.from << "->" << c.to;
+        EXPECT_EQ(static_cast<int>(route.GetTripRouteItems().size()), c.stretches) << c.from << "->" << c.to;
+    }
+}
+
+TEST(TripRouteTest, TwoBranchesThroughTheMainLine) {
+    TestDiagram d;
+    d.Line("本線", {{"A", 0}, {"B", 5}, {"C", 10}, {"D", 15}, {"E", 20}});
+    d.Line("S", {{"S1", 1}}, "A", 0.0f, "B", 2.0f);
+    d.Line("T", {{"T1", 1}}, "D", 0.0f, "E", 2.0f);
+    d.Finish();
+    TripRoute route(d.core);
+    route.Initialize("S1", "T1");
+    EXPECT_EQ(route.GetRouteStationNames(), (std::vector<std::string>{"S1", "B", "C", "D", "T1"}));
+    ASSERT_EQ(route.GetTripRouteItems().size(), 3u);
+    EXPECT_EQ(route.GetTripRouteItems()[1].StartStnName(), "B");
+    EXPECT_EQ(route.GetTripRouteItems()[1].EndStnName(), "D");
+    EXPECT_TRUE(route.GetTripRouteItems()[1].IsDown());
+    // Overlapping junction spans: no pair, no stretch.
+    TestDiagram o;
+    o.Line("本線", {{"A", 0}, {"B", 5}, {"C", 10}, {"D", 15}});
+    o.Line("S", {{"S1", 1}}, "A", 0.0f, "C", 2.0f);
+    o.Line("T", {{"T1", 1}}, "B", 0.0f, "D", 2.0f);
+    o.Finish();
+    TripRoute none(o.core);
+    none.Initialize("S1", "T1");
+    EXPECT_TRUE(none.GetTripRouteItems().empty());
+    EXPECT_TRUE(none.GetRouteStationNames().empty());
+}
+
+class TripSearch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AddLines(d);
+        d.core.SetPlatform(ChartCorePlatform{&messages});
+    }
+    TripAnalysis& Run() {
+        d.Finish();
+        temp = std::make_unique<TempChartCoreInterface>(d.core);
+        temp->InitializeTempChartCore();
+        trip = std::make_unique<TripAnalysis>(d.core, *temp);
+        return *trip;
+    }
+    std::vector<std::string> Legs(int n) {
+        std::vector<std::string> legs;
+        for (int i = 0; i < trip->GetTrainCount(n); ++i)
+            legs.push_back(trip->GetTrainID(n, i) + ":" + trip->GetStationString(true, n, i) + "-" +
+                           trip->GetStationString(false, n, i));
+        return legs;
+    }
+
+    TestDiagram d;
+    testing::FakeMessageBox messages;
+    std::unique_ptr<TempChartCoreInterface> temp;
+    std::unique_ptr<TripAnalysis> trip;
+};
+
+TEST_F(TripSearch, SameStationShowsTheMessageAndFails) {
+    d.Train(true, "1", {At("A", T(6, 0)), At("B", T(6, 5))});
+    TripAnalysis& t = Run();
+    EXPECT_FALSE(t.StartAnalysis(true, "A", "A", 0, 0, 24, 0));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.Last().text, "同じ駅が指定されています");
+    EXPECT_EQ(messages.Last().caption, "エラー");
+    EXPECT_EQ(messages.Last().icon, MessageIcon::Error);
+}
+
+TEST_F(TripSearch, RouteThatCannotBeBuiltFailsSilently) {
+    d.Train(false, "2", {At("E", T(6, 0)), At("B", T(6, 15))});
+    TripAnalysis& t = Run();
+    EXPECT_FALSE(t.StartAnalysis(true, "E", "X2", 0, 0, 24, 0));
+    EXPECT_EQ(t.GetTripCount(), 0);
+    EXPECT_TRUE(messages.shown.empty());
+    // No train reaching the end is a success without riding chances.
+    EXPECT_TRUE(t.StartAnalysis(true, "A", "C", 0, 0, 24, 0));
+    EXPECT_EQ(t.GetTripCount(), 0);
+}
+
+TEST_F(TripSearch, UpTripUsesUpTrains) {
+    d.Train(true, "1", {At("A", T(6, 0)), At("D", T(6, 15))});
+    d.Train(false, "2", {At("E", T(7, 0)), Stop("D", T(7, 5), T(7, 6)), At("A", T(7, 20))});
+    TripAnalysis& t = Run();
+    ASSERT_TRUE(t.StartAnalysis(true, "D", "A", 0, 0, 24, 0));
+    ASSERT_EQ(t.GetTripCount(), 1);
+    EXPECT_EQ(Legs(0), (std::vector<std::string>{"2:D-A"}));
+    EXPECT_EQ(t.GetDepartureTime(0), T(7, 6));
+    EXPECT_EQ(t.GetArrivalTime(0), T(7, 20));
+    EXPECT_EQ(t.GetTimeString(true, 0, 0), "7:06");
+    EXPECT_FLOAT_EQ(t.GetResult(0).GetTripDistance(), 15.0f);
+    EXPECT_EQ(t.GetStartStnName(), "D");
+    EXPECT_EQ(t.GetEndStnName(), "A");
+}
+
+TEST_F(TripSearch, OvertakenLocalChangesToTheExpressAtTheLastCommonStop) {
+    // L1 waits at C while the express passes; both stop at B, where the express leaves after L1
+    // arrives. L0, earlier, ends up on the same express and gives way to L1.
+    d.Train(true, "L0", {At("A", T(5, 50)), At("B", T(5, 55)), Stop("C", T(6, 0), T(6, 21)), At("D", T(6, 26)),
+                         At("E", T(6, 31))});
+    d.Train(true, "L1", {At("A", T(6, 0)), At("B", T(6, 5)), Stop("C", T(6, 10), T(6, 20)), At("D", T(6, 25)),
+                         At("E", T(6, 30))});
+    d.Train(true, "X", {Pass("A", T(6, 2)), Stop("B", T(6, 6), T(6, 7)), Pass("C", T(6, 14)), Pass("D", T(6, 18)),
+                        At("E", T(6, 22))});
+    TripAnalysis& t = Run();
+    ASSERT_TRUE(t.StartAnalysis(true, "A", "E", 0, 0, 24, 0));
+    ASSERT_EQ(t.GetTripCount(), 1);
+    EXPECT_EQ(Legs(0), (std::vector<std::string>{"L1:A-B", "X:B-E"}));
+    EXPECT_EQ(t.GetDepartureTime(0), T(6, 0));
+    EXPECT_EQ(t.GetArrivalTime(0), T(6, 22));
+    EXPECT_EQ(t.GetConnectionTime(0, 0), TimeSpan(0, 2, 0));
+    EXPECT_EQ(t.GetConnectionTime(0, 0), T(6, 7) - T(6, 5));
+}
+
+TEST_F(TripSearch, PassingTheDestinationChangesToAFollowingTrain) {
+    // The express passes D; the change is at C to the short working that stops at D.
+    d.Train(true, "X", {At("A", T(6, 0)), Pass("B", T(6, 5)), Stop("C", T(6, 9), T(6, 10)), Pass("D", T(6, 13)),
+                        At("E", T(6, 16))});
+    d.Train(true, "S", {At("C", T(6, 20)), At("D", T(6, 25)), At("E", T(6, 30))});
+    TripAnalysis& t = Run();
+    ASSERT_TRUE(t.StartAnalysis(true, "A", "D", 0, 0, 24, 0));
+    ASSERT_EQ(t.GetTripCount(), 1);
+    EXPECT_EQ(Legs(0), (std::vector<std::string>{"X:A-C", "S:C-D"}));
+    EXPECT_EQ(t.GetTimeString(false, 0, 0), "6:09");
+    EXPECT_EQ(t.GetConnectionTime(0, 0), TimeSpan(0, 11, 0));
+}
+
+TEST_F(TripSearch, EndingTrainChangesAtItsLastStop) {
+    d.Train(true, "1", {At("A", T(6, 0)), At("B", T(6, 5)), At("C", T(6, 10))});
+    d.Train(true, "2", {At("C", T(6, 15)), At("D", T(6, 20)), At("E", T(6, 25))});
+    TripAnalysis& t = Run();
+    ASSERT_TRUE(t.StartAnalysis(true, "A", "E", 0, 0, 24, 0));
+    ASSERT_EQ(t.GetTripCount(), 1);
+    EXPECT_EQ(Legs(0), (std::vector<std::string>{"1:A-C", "2:C-E"}));
+}
+
+TEST_F(TripSearch, LatestDepartureOnOneLastTrainWinsFirstFoundOnEqualTimes) {
+    // Both locals end at C and continue on train 3; the one leaving A later remains.
+    d.Train(true, "1", {At("A", T(6, 0)), At("C", T(6, 10))});
+    d.Train(true, "2", {At("A", T(6, 5)), At("C", T(6, 15))});
+    d.Train(true, "3", {At("C", T(6, 30)), At("E", T(6, 40))});
+    d.Train(true, "4", {At("A", T(6, 5)), At("B", T(6, 9)), At("C", T(6, 16))});
+    TripAnalysis& t = Run();
+    ASSERT_TRUE(t.StartAnalysis(true, "A", "E", 0, 0, 24, 0));
+    ASSERT_EQ(t.GetTripCount(), 1);
+    EXPECT_EQ(Legs(0), (std::vector<std::string>{"2:A-C", "3:C-E"}));
+}
+
+TEST_F(TripSearch, SortedByDepartureAndOneChancePerLastTrain) {
+    d.Train(true, "late", {At("A", T(9, 0)), At("E", T(9, 20))});
+    d.Train(true, "early", {At("A", T(7, 0)), At("E", T(7, 20))});
+    d.Train(true, "mid", {At("A", T(8, 0)), At("E", T(8, 20))});
+    d.Train(true, "terminal", {At("E", T(8, 30))});
+    d.Train(true, "freight", {At("A", T(8, 10)), At("E", T(8, 30))}, TransportationType::FreightType);
+    d.Train(true, "op", {Stop("A", T(8, 20), T(8, 20)), At("E", T(8, 40))})
+        .GetTimetableItem("A")->SetOperationalStop();
+    TripAnalysis& t = Run();
+    ASSERT_TRUE(t.StartAnalysis(true, "A", "E", 0, 0, 24, 0));
+    ASSERT_EQ(t.GetTripCount(), 3);
+    EXPECT_EQ(t.GetTrainID(0, 0), "early");
+    EXPECT_EQ(t.GetTrainID(1, 0), "mid");
+    EXPECT_EQ(t.GetTrainID(2, 0), "late");
+}
+
+TEST_F(TripSearch, DepartureWindowAroundMidnight) {
+    for (auto [id, time] : std::vector<std::pair<std::string, DateTime>>{
+             {"2259", T(22, 59)}, {"2300", T(23, 0)}, {"235958", T(23, 59, 58)}, {"235959", T(23, 59, 59)},
+             {"0010", T(0, 10)}})
+        d.Train(true, id, {At("A", time), At("B", time + TimeSpan(0, 5, 0))});
+    TripAnalysis& t = Run();
+    ASSERT_TRUE(t.StartAnalysis(true, "A", "B", 0, 0, 24, 0));
+    std::vector<std::string> ids;
+    for (int n = 0; n < t.GetTripCount(); ++n) ids.push_back(t.GetTrainID(n, 0));
+    EXPECT_EQ(ids, (std::vector<std::string>{"0010", "2259", "235959"}));
+    // A window of the evening only.
+    ASSERT_TRUE(t.StartAnalysis(true, "A", "B", 23, 0, 24, 0));
+    ids.clear();
+    for (int n = 0; n < t.GetTripCount(); ++n) ids.push_back(t.GetTrainID(n, 0));
+    EXPECT_EQ(ids, (std::vector<std::string>{"2300", "235958", "235959"}));
+}
+
+TEST_F(TripSearch, ArrivalWindowIsAppliedAtTheEnd) {
+    for (auto [id, arr] : std::vector<std::pair<std::string, DateTime>>{
+             {"a0659", T(6, 59)}, {"a0700", T(7, 0)}, {"a0800", T(8, 0)}, {"a0801", T(8, 1)}})
+        d.Train(true, id, {At("A", arr - TimeSpan(0, 30, 0)), Stop("C", arr, arr + TimeSpan(0, 1, 0))});
+    TripAnalysis& t = Run();
+    ASSERT_TRUE(t.StartAnalysis(false, "A", "C", 7, 0, 8, 0));
+    std::vector<std::string> ids;
+    for (int n = 0; n < t.GetTripCount(); ++n) ids.push_back(t.GetTrainID(n, 0));
+    EXPECT_EQ(ids, (std::vector<std::string>{"a0700", "a0800"}));
+}
+
+TEST_F(TripSearch, KeptTrainDataGivesTheSameResults) {
+    d.Train(true, "L1", {At("A", T(6, 0)), At("B", T(6, 5)), Stop("C", T(6, 10), T(6, 20)), At("D", T(6, 25)),
+                         At("E", T(6, 30))});
+    d.Train(true, "X", {Pass("A", T(6, 2)), Stop("B", T(6, 6), T(6, 7)), Pass("C", T(6, 14)), Pass("D", T(6, 18)),
+                        At("E", T(6, 22))});
+    d.Train(true, "S", {At("C", T(6, 40)), At("D", T(6, 45))});
+    TripAnalysis& fresh = Run();
+    TripAnalysis kept(d.core, *temp);
+    kept.SetKeepTrainDataBetweenSearches(true);
+    const std::vector<std::string> names = d.core.GetAllStationNames();
+    for (const auto& from : names)
+        for (const auto& to : names) {
+            if (from == to) continue;
+            const bool a = fresh.StartAnalysis(true, from, to, 0, 0, 24, 0);
+            const bool b = kept.StartAnalysis(true, from, to, 0, 0, 24, 0);
+            ASSERT_EQ(a, b) << from << "->" << to;
+            ASSERT_EQ(fresh.GetTripCount(), kept.GetTripCount()) << from << "->" << to;
+            for (int n = 0; n < fresh.GetTripCount(); ++n)
+                EXPECT_EQ(fresh.GetResult(n).GetTrainIDsList(), kept.GetResult(n).GetTrainIDsList());
+        }
+}
+
+}  // namespace
+}  // namespace velmarik
