@@ -395,7 +395,7 @@ void AddRosters(ChartCoreInterface& core) {
                 if (begin != end) continue;
                 const DateTime departure = u->GetTime(true, begin);
                 if (departure.IsEmpty() || departure < arrival + kTurn) continue;
-                if (cars.CarMgmtInfo().AddCarConnectionInfo(*t, *u, 0, 0, cars.TrnSplitMergeInfo()) ==
+                if (cars.CarMgmtInfo().AddCarConnectionInfo(*t, *u, -1, -1, cars.TrnSplitMergeInfo()) ==
                     CarConnectionOutcome::Spliced)
                     taken.insert(u.get());
                 break;
