@@ -13,15 +13,18 @@ namespace velmarik {
 
 // One line of a run: its framed station list, the track kind of every stretch, and per train
 // the times at every station and the indexes the checks need, each looked up once.
+struct TrainCrossingAnalysis::LineTrainData {
+    const TrainItem* train = nullptr;
+    const StationTimeCache::Row* row = nullptr;
+    int low = -1, high = -1;            // lowest and highest index with an entry
+    int firstStop = -1, lastStop = -1;  // in travel order
+    bool otherLineKnown = false;
+    std::vector<int> otherLine;
+};
+
 class TrainCrossingAnalysis::LineScan {
 public:
-    struct TrainData {
-        StationTimeCache::Row* row = nullptr;
-        int low = -1, high = -1;            // lowest and highest index with an entry
-        int firstStop = -1, lastStop = -1;  // in travel order
-        bool otherLineKnown = false;
-        std::vector<int> otherLine;
-    };
+    using TrainData = LineTrainData;
 
     LineScan(const ChartCoreInterface& core, int nLineID, const StationNames& names, const StationMap& stations)
         : lineID_(nLineID), names_(names), cache_(core, names, stations) {
@@ -44,6 +47,7 @@ public:
         auto [it, added] = data_.try_emplace(&train);
         TrainData& d = it->second;
         if (added) {
+            d.train = &train;
             d.row = &cache_.Of(train);
             d.firstStop = train.GetFirstStopID(&names_);
             d.lastStop = train.GetLastStopID(&names_);
@@ -53,9 +57,17 @@ public:
         return d;
     }
 
-    const std::vector<int>& OtherLine(const TrainItem& train, TrainData& d) {
+    // The data of every train of a list, in list order.
+    std::vector<TrainData*> List(const TrainList& trains) {
+        std::vector<TrainData*> list;
+        list.reserve(trains.size());
+        for (const auto& t : trains) list.push_back(&Of(*t));
+        return list;
+    }
+
+    const std::vector<int>& OtherLine(TrainData& d) {
         if (!d.otherLineKnown) {
-            d.otherLine = GetToOtherStationIDs(lineID_ == 0, train, names_);
+            d.otherLine = GetToOtherStationIDs(lineID_ == 0, *d.train, names_);
             d.otherLineKnown = true;
         }
         return d.otherLine;
@@ -112,33 +124,44 @@ std::vector<TrainRunSpan> RunSpans(const TrainList& trains) {
 
 }  // namespace
 
-void TrainCrossingAnalysis::StartTooNearRunAudit(LineScan& scan, bool bisurban) {
-    for (const TrainList* trains : {&trainsdown_, &trainsup_}) {
-        const std::vector<TrainRunSpan> spans = RunSpans(*trains);
-        for (std::size_t i = 0; i < trains->size(); ++i)
-            for (std::size_t j = i + 1; j < trains->size(); ++j)
-                if (IsPossibleToCross(spans[i], spans[j]))
-                    ExecuteTooNearAnalysisForTheseTrains(scan, *(*trains)[i], *(*trains)[j], bisurban);
+// Same-direction pairs (i, j), i < j, in list order whose runs overlap; pairs with a train that
+// has no entry on the line are passed over at once, as the checks would skip them.
+template <class Scan, class Check>
+void ForEachSameDirectionPair(Scan& scan, const TrainList& trains, Check check) {
+    const std::vector<TrainRunSpan> spans = RunSpans(trains);
+    const auto data = scan.List(trains);
+    for (std::size_t i = 0; i < trains.size(); ++i) {
+        if (data[i]->low == -1) continue;
+        for (std::size_t j = i + 1; j < trains.size(); ++j)
+            if (data[j]->low != -1 && IsPossibleToCross(spans[i], spans[j])) check(*data[i], *data[j]);
     }
 }
 
+void TrainCrossingAnalysis::StartTooNearRunAudit(LineScan& scan, bool bisurban) {
+    for (const TrainList* trains : {&trainsdown_, &trainsup_})
+        ForEachSameDirectionPair(scan, *trains, [&](LineTrainData& t1, LineTrainData& t2) {
+            ExecuteTooNearAnalysisForTheseTrains(scan, t1, t2, bisurban);
+        });
+}
+
 void TrainCrossingAnalysis::StartIncorrectSidingRunAudit(LineScan& scan) {
-    for (const TrainList* trains : {&trainsdown_, &trainsup_}) {
-        const std::vector<TrainRunSpan> spans = RunSpans(*trains);
-        for (std::size_t i = 0; i < trains->size(); ++i)
-            for (std::size_t j = i + 1; j < trains->size(); ++j)
-                if (IsPossibleToCross(spans[i], spans[j]))
-                    ExecuteIncorrectSidingAnalysisForTheseTrains(scan, *(*trains)[i], *(*trains)[j]);
-    }
+    for (const TrainList* trains : {&trainsdown_, &trainsup_})
+        ForEachSameDirectionPair(scan, *trains, [&](LineTrainData& t1, LineTrainData& t2) {
+            ExecuteIncorrectSidingAnalysisForTheseTrains(scan, t1, t2);
+        });
 }
 
 void TrainCrossingAnalysis::StartIncorrectExchangeRunAudit(LineScan& scan) {
     const std::vector<TrainRunSpan> down = RunSpans(trainsdown_);
     const std::vector<TrainRunSpan> up = RunSpans(trainsup_);
-    for (std::size_t i = 0; i < trainsdown_.size(); ++i)
+    const auto downData = scan.List(trainsdown_);
+    const auto upData = scan.List(trainsup_);
+    for (std::size_t i = 0; i < trainsdown_.size(); ++i) {
+        if (downData[i]->low == -1) continue;
         for (std::size_t j = 0; j < trainsup_.size(); ++j)
-            if (IsPossibleToCross(down[i], up[j]))
-                ExecuteIncorrectExchangeAnalysisForTheseTrains(scan, *trainsdown_[i], *trainsup_[j]);
+            if (upData[j]->low != -1 && IsPossibleToCross(down[i], up[j]))
+                ExecuteIncorrectExchangeAnalysisForTheseTrains(scan, *downData[i], *upData[j]);
+    }
 }
 
 bool TrainCrossingAnalysis::StartAnalysisForSelectedTrains(bool bisurban,
@@ -156,11 +179,13 @@ bool TrainCrossingAnalysis::StartAnalysisForSelectedTrains(bool bisurban,
             if (!sel[i] || !sel[j]) continue;
             for (auto& scan : scans) {
                 if (!scan) continue;
+                LineTrainData& t1 = scan->Of(*sel[i]);
+                LineTrainData& t2 = scan->Of(*sel[j]);
                 if (sel[i]->IsDown() == sel[j]->IsDown()) {
-                    ExecuteTooNearAnalysisForTheseTrains(*scan, *sel[i], *sel[j], bisurban);
-                    ExecuteIncorrectSidingAnalysisForTheseTrains(*scan, *sel[i], *sel[j]);
+                    ExecuteTooNearAnalysisForTheseTrains(*scan, t1, t2, bisurban);
+                    ExecuteIncorrectSidingAnalysisForTheseTrains(*scan, t1, t2);
                 } else {
-                    ExecuteIncorrectExchangeAnalysisForTheseTrains(*scan, *sel[i], *sel[j]);
+                    ExecuteIncorrectExchangeAnalysisForTheseTrains(*scan, t1, t2);
                 }
             }
         }
@@ -168,10 +193,10 @@ bool TrainCrossingAnalysis::StartAnalysisForSelectedTrains(bool bisurban,
     return true;
 }
 
-void TrainCrossingAnalysis::ExecuteTooNearAnalysisForTheseTrains(LineScan& scan, const TrainItem& item1,
-                                                                 const TrainItem& item2, bool bisurban) {
-    LineScan::TrainData& t1 = scan.Of(item1);
-    LineScan::TrainData& t2 = scan.Of(item2);
+void TrainCrossingAnalysis::ExecuteTooNearAnalysisForTheseTrains(LineScan& scan, LineTrainData& t1,
+                                                                 LineTrainData& t2, bool bisurban) {
+    const TrainItem& item1 = *t1.train;
+    const TrainItem& item2 = *t2.train;
     int start, end;
     if (!LineScan::CommonSection(t1, t2, start, end)) return;
     StationTimeCache& cache = scan.Cache();
@@ -197,14 +222,14 @@ void TrainCrossingAnalysis::ExecuteTooNearAnalysisForTheseTrains(LineScan& scan,
     }
 }
 
-void TrainCrossingAnalysis::ExecuteIncorrectSidingAnalysisForTheseTrains(LineScan& scan, const TrainItem& item1,
-                                                                         const TrainItem& item2) {
-    LineScan::TrainData& t1 = scan.Of(item1);
-    LineScan::TrainData& t2 = scan.Of(item2);
+void TrainCrossingAnalysis::ExecuteIncorrectSidingAnalysisForTheseTrains(LineScan& scan, LineTrainData& t1,
+                                                                         LineTrainData& t2) {
+    const TrainItem& item1 = *t1.train;
+    const TrainItem& item2 = *t2.train;
     int start, end;
     if (!LineScan::CommonSection(t1, t2, start, end)) return;
-    const std::vector<int>& other1 = scan.OtherLine(item1, t1);
-    const std::vector<int>& other2 = scan.OtherLine(item2, t2);
+    const std::vector<int>& other1 = scan.OtherLine(t1);
+    const std::vector<int>& other2 = scan.OtherLine(t2);
     StationTimeCache& cache = scan.Cache();
     for (int s = start; s < end; ++s) {
         if (!scan.IsDouble(s) || IsOnOtherLine(other1, s) || IsOnOtherLine(other2, s)) continue;
@@ -218,14 +243,14 @@ void TrainCrossingAnalysis::ExecuteIncorrectSidingAnalysisForTheseTrains(LineSca
     }
 }
 
-void TrainCrossingAnalysis::ExecuteIncorrectExchangeAnalysisForTheseTrains(LineScan& scan, const TrainItem& item,
-                                                                           const TrainItem& exchangetrain) {
-    LineScan::TrainData& t1 = scan.Of(item);
-    LineScan::TrainData& t2 = scan.Of(exchangetrain);
+void TrainCrossingAnalysis::ExecuteIncorrectExchangeAnalysisForTheseTrains(LineScan& scan, LineTrainData& t1,
+                                                                           LineTrainData& t2) {
+    const TrainItem& item = *t1.train;
+    const TrainItem& exchangetrain = *t2.train;
     int start, end;
     if (!LineScan::CommonSection(t1, t2, start, end)) return;
-    const std::vector<int>& other1 = scan.OtherLine(item, t1);
-    const std::vector<int>& other2 = scan.OtherLine(exchangetrain, t2);
+    const std::vector<int>& other1 = scan.OtherLine(t1);
+    const std::vector<int>& other2 = scan.OtherLine(t2);
     StationTimeCache& cache = scan.Cache();
     for (int s = start; s < end; ++s) {
         if (!scan.IsSingle(s) || IsOnOtherLine(other1, s) || IsOnOtherLine(other2, s)) continue;

@@ -99,12 +99,11 @@ private:
     void StartTooNearRunAudit(LineScan& scan, bool bisurban);
     void StartIncorrectSidingRunAudit(LineScan& scan);
     void StartIncorrectExchangeRunAudit(LineScan& scan);
-    void ExecuteTooNearAnalysisForTheseTrains(LineScan& scan, const TrainItem& item1, const TrainItem& item2,
-                                              bool bisurban);
-    void ExecuteIncorrectSidingAnalysisForTheseTrains(LineScan& scan, const TrainItem& item1,
-                                                      const TrainItem& item2);
-    void ExecuteIncorrectExchangeAnalysisForTheseTrains(LineScan& scan, const TrainItem& item,
-                                                        const TrainItem& exchangetrain);
+    // One train's data on the line being scanned.
+    struct LineTrainData;
+    void ExecuteTooNearAnalysisForTheseTrains(LineScan& scan, LineTrainData& t1, LineTrainData& t2, bool bisurban);
+    void ExecuteIncorrectSidingAnalysisForTheseTrains(LineScan& scan, LineTrainData& t1, LineTrainData& t2);
+    void ExecuteIncorrectExchangeAnalysisForTheseTrains(LineScan& scan, LineTrainData& t1, LineTrainData& t2);
 
     ChartCoreInterface& dgInfoIntfc_;
     TempChartCoreInterface& tempDgInfoIntfc_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -430,9 +431,10 @@ void AddSplitMerge(ChartCoreInterface& core, const Route* branch) {
 Options LargeDiagram(int scale) {
     Options o;
     scale = std::max(scale, 1);
-    o.mainStations = 64 * scale;
-    o.branchLines = 2;
-    o.branchStations = 24 * scale;  // 24 on the branch and 12 on the loop: 100 stations at scale 1
+    // 40 main-line stations and six branch lines (20 + 5 x 10 stations): 110 stations at scale 1.
+    o.mainStations = 40 * scale;
+    o.branchLines = 6 * scale;
+    o.branchStations = 20;
     o.trainsPerDirection = 1000 * scale;
     o.seed = 20090101u;
     return o;
@@ -457,7 +459,7 @@ void Generate(const Options& options, ChartCoreInterface& core) {
         if (i > 0) km += rnd.Real(1.2, 4.5);
         const bool terminal = i == 0 || i == nMain - 1;
         // Sidings every few stations; on single track every station is a passing loop.
-        const bool siding = terminal || i % 4 == 0 || i >= singleFrom;
+        const bool siding = terminal || i % 3 == 0 || i >= singleFrom;
         const std::string name = names.Next();
         StationType type = StationType::NormalStationType;
         if (i >= singleFrom && i % 5 == 2) type = StationType::SignalStationType;
@@ -475,21 +477,26 @@ void Generate(const Options& options, ChartCoreInterface& core) {
         mainRoute.stops.push_back({mainNames[i], st->Distance(), st->Arrival() && st->Departure()});
     }
     lines.push_back(std::move(main));
+    // Trains that turn back where the single track begins: the single track carries only a few
+    // trains an hour, as such lines do, however dense the service below it is.
+    Route shortMain;
+    shortMain.stops.assign(mainRoute.stops.begin(), mainRoute.stops.begin() + std::min(singleFrom + 1, nMain));
     SingleTrack single;
     if (options.singleTrackSections)
         for (int i = singleFrom; i + 1 < nMain; ++i) single.AddStretch(mainNames[i], mainNames[i + 1]);
 
-    // A dead-end branch leaving the main line a third of the way up, and a loop line that leaves
-    // and rejoins it around the middle.
-    std::vector<Route> branchRoutes;
-    const int junction1 = nMain / 3;
-    const int loopFrom = nMain / 2;
-    for (int b = 0; b < std::min(options.branchLines, 2); ++b) {
-        const bool loop = b == 1;
-        const int count = loop ? std::max(options.branchStations / 2, 2) : std::max(options.branchStations, 2);
+    // Dead-end branch lines leaving the main line below its single track. The first two are
+    // single track; further ones (the large diagrams have many) are double track.
+    std::vector<Route> branchRoutes;   // from the main line's origin onto the branch
+    std::vector<Route> shuttleRoutes;  // from the junction to the branch's end
+    const int nBranches = std::max(options.branchLines, 0);
+    for (int b = 0; b < nBranches; ++b) {
+        const int junction = std::max(1, (b + 1) * std::max(singleFrom - 1, 1) / (nBranches + 1));
+        const bool singleBranch = options.singleTrackSections && b < 2;
+        const int count = b == 0 ? std::max(options.branchStations, 2) : std::max(options.branchStations / 2, 2);
         auto line = std::make_unique<LineInfo>();
-        line->SetName(loop ? "東支線" : "支線");
-        line->SetStartStnName(mainNames[loop ? loopFrom : junction1]);
+        line->SetName(b == 0 ? "支線" : b == 1 ? "東支線" : "支線" + std::to_string(b + 1));
+        line->SetStartStnName(mainNames[static_cast<std::size_t>(junction)]);
         line->SetStartDis(0.0f);
         Route r;
         const auto* j = lines[0]->GetStationInfo().GetStationFromName(line->StartStnName());
@@ -501,28 +508,25 @@ void Generate(const Options& options, ChartCoreInterface& core) {
             const bool end = i == count - 1;
             const std::string name = names.Next();
             // Single track: every station is a passing loop.
-            const bool siding = options.singleTrackSections || end || i % 2 == 1;
+            const bool siding = singleBranch || end || i % 3 == 2;
             line->GetStationInfo().AddStation(StationItem(name, static_cast<float>(std::round(bkm * 10.0) / 10.0),
                                                           siding, true, LineType::NarrowSolid,
                                                           StationType::NormalStationType, ""));
             r.stops.push_back({name, offset + std::round(bkm * 10.0) / 10.0, siding});
         }
-        if (loop) {
-            // The second branch is a dead end as well: a line that rejoined the main line would
-            // make every main-line train passing both junctions count as running along it.
-            std::vector<PathStop> head(mainRoute.stops.begin(), mainRoute.stops.begin() + loopFrom);
-            r.stops.insert(r.stops.begin(), head.begin(), head.end());
-        } else {
-            // Through trains run from the main line's origin onto the branch.
-            std::vector<PathStop> head(mainRoute.stops.begin(), mainRoute.stops.begin() + junction1);
-            r.stops.insert(r.stops.begin(), head.begin(), head.end());
-        }
+        shuttleRoutes.push_back(r);
+        // Through trains run from the main line's origin onto the branch. A line that rejoined
+        // the main line would make every main-line train passing both junctions count as running
+        // along it, so every branch is a dead end.
+        std::vector<PathStop> head(mainRoute.stops.begin(), mainRoute.stops.begin() + junction);
+        r.stops.insert(r.stops.begin(), head.begin(), head.end());
         // Positions along the path must grow monotonically for the running times.
-        for (std::size_t i = 1; i < r.stops.size(); ++i)
-            if (r.stops[i].km <= r.stops[i - 1].km) r.stops[i].km = r.stops[i - 1].km + 1.5;
+        for (auto* route : {&r, &shuttleRoutes.back()})
+            for (std::size_t i = 1; i < route->stops.size(); ++i)
+                if (route->stops[i].km <= route->stops[i - 1].km) route->stops[i].km = route->stops[i - 1].km + 1.5;
         branchRoutes.push_back(std::move(r));
         lines.push_back(std::move(line));
-        if (options.singleTrackSections) {
+        if (singleBranch) {
             const std::vector<std::string> names =
                 AutomaticTrainInfo::GetLineStationNames(lines, static_cast<int>(lines.size()) - 1);
             for (std::size_t i = 0; i + 1 < names.size(); ++i) single.AddStretch(names[i], names[i + 1]);
@@ -539,26 +543,36 @@ void Generate(const Options& options, ChartCoreInterface& core) {
     ds.UpdateTrainTypeSetting(kinds);
 
     // Trains: a timetable from 5:00 to just past midnight, most trains on the main line, some
-    // through onto the branch and the loop.
+    // through onto a branch, the rest on the branches alone.
     TrainInfo& trains = core.GetTrainInfo();
     trains.ClearAllInfo();
     const int perDirection = std::max(options.trainsPerDirection, 1);
     const int first = 5 * 3600, last = 23 * 3600 + 40 * 60;
     const char* const expressNames[] = {"あさかぜ", "はやぶさ", "つばめ", "さくら"};
+    constexpr int kSingleTrackTrainsPerHour = 4;
+    // Shares in thousandths of the trains of a direction.
+    const int throughShare = branchRoutes.empty() ? 0 : std::min(150, 100 * 1000 / perDirection);
+    const int mainShare = std::min(1000 - throughShare, (branchRoutes.empty() ? 1000 : 350) * 1000 / perDirection);
+    const int shuttleShare = branchRoutes.empty() ? 0 : 1000 - throughShare - mainShare;
     for (int dir = 0; dir < 2; ++dir) {
         const bool down = dir == 0;
         std::vector<PlannedTrain> planned;
+    
+        // Kinds and routes first: the main line takes what its double track can carry (some 20
+        // trains an hour), a few trains run through onto a branch, the rest shuttle on the
+        // branches.
         for (int k = 0; k < perDirection; ++k) {
             PlannedTrain p;
             p.down = down;
-            const int slot = first + static_cast<int>(static_cast<long long>(last - first) * k / perDirection);
-            p.departSeconds = RoundTo(slot + rnd.Int(0, 2) * 30, 30);
             const int roll = rnd.Int(0, 99);
-            p.kind = roll < 62 ? Kind::Local : roll < 88 ? Kind::Express : Kind::Limited;
+            p.kind = roll < 70 ? Kind::Local : roll < 92 ? Kind::Express : Kind::Limited;
             p.route = &mainRoute;
-            const int where = rnd.Int(0, 99);
-            if (!branchRoutes.empty() && p.kind != Kind::Limited && where < 14) p.route = &branchRoutes[0];
-            else if (branchRoutes.size() > 1 && p.kind == Kind::Local && where < 22) p.route = &branchRoutes[1];
+            const int where = rnd.Int(0, 999);
+            if (!branchRoutes.empty() && p.kind != Kind::Limited) {
+                const int b = rnd.Int(0, static_cast<int>(branchRoutes.size()) - 1);
+                if (where < throughShare) p.route = &branchRoutes[static_cast<std::size_t>(b)];
+                else if (where >= 1000 - shuttleShare) p.route = &shuttleRoutes[static_cast<std::size_t>(b)];
+            }
             const int number = (p.kind == Kind::Local ? 1000 : p.kind == Kind::Express ? 3000 : 5000) +
                                2 * k + (down ? 1 : 0);
             p.id = std::to_string(number) + (p.kind == Kind::Local ? "M" : p.kind == Kind::Express ? "D" : "");
@@ -567,6 +581,30 @@ void Generate(const Options& options, ChartCoreInterface& core) {
                 p.nameNum = 2 * k + (down ? 1 : 2);
             }
             planned.push_back(p);
+        }
+        // A single track carries a few trains an hour; the trains beyond that turn back on the
+        // main line below it.
+        std::map<std::string, int> onSingle;  // keyed by the single-track stretch a route ends on
+        const int singleBudget = kSingleTrackTrainsPerHour * (last - first) / 3600;
+        for (PlannedTrain& p : planned) {
+            const auto& st = p.route->stops;
+            if (!options.singleTrackSections || !single.IsSingle(st[st.size() - 2].name, st.back().name)) continue;
+            int& used = onSingle[st[st.size() - 2].name + "\n" + st.back().name];
+            if (used < singleBudget) ++used;
+            else p.route = &shortMain;
+        }
+        // Departures spread evenly over the day within each family of trains that share tracks
+        // from their first station: the main line's (origin onwards) and each branch shuttle's.
+        std::map<const Route*, int> family;
+        for (std::size_t b = 0; b < shuttleRoutes.size(); ++b) family[&shuttleRoutes[b]] = static_cast<int>(b) + 1;
+        std::map<int, std::vector<PlannedTrain*>> members;
+        for (PlannedTrain& p : planned) members[family.count(p.route) ? family[p.route] : 0].push_back(&p);
+        for (auto& [f, list] : members) {
+            const int count = static_cast<int>(list.size());
+            for (int r = 0; r < count; ++r) {
+                const int slot = first + static_cast<int>(static_cast<long long>(last - first) * r / count);
+                list[static_cast<std::size_t>(r)]->departSeconds = RoundTo(slot + rnd.Int(0, 1) * 30, 30);
+            }
         }
         // Faster trains are planned first, so slower trains wait for them at sidings.
         std::stable_sort(planned.begin(), planned.end(), [](const PlannedTrain& a, const PlannedTrain& b) {

@@ -15,11 +15,12 @@ namespace velmarik::diagramgen {
 
 struct Options {
     int mainStations = 40;        // stations of the main line
-    int branchLines = 2;          // 0, 1 or 2: a dead-end branch, then a loop line off the main line
-    int branchStations = 12;      // stations of the first branch line (the loop has half as many)
+    int branchLines = 2;          // 0, 1 or 2 dead-end branch lines off the main line
+    int branchStations = 12;      // stations of the first branch line (the second has half as many)
     int trainsPerDirection = 120; // trains of each direction
     std::uint32_t seed = 1;
-    // The last third of the main line and every branch line are single track.
+    // The last third of the main line and every branch line are single track; they carry at most
+    // four trains an hour per direction and route, the others turn back below the single track.
     bool singleTrackSections = true;
 };
 

@@ -241,6 +241,21 @@ TEST_F(TripSearch, ArrivalWindowIsAppliedAtTheEnd) {
     EXPECT_EQ(ids, (std::vector<std::string>{"a0700", "a0800"}));
 }
 
+TEST_F(TripSearch, ChainThatWouldBoardTheSameTrainTwiceEnds) {
+    // 1 and 2 overtake each other in turn (2 at B and C, 1 at D), and every change goes back to B:
+    // the chain would go round for ever; it is given up and the search goes on.
+    d.Train(true, "1", {At("A", T(6, 0)), Stop("B", T(6, 5), T(6, 8)), Stop("C", T(6, 10), T(6, 20)),
+                        Pass("D", T(6, 25)), At("E", T(6, 30))});
+    d.Train(true, "2", {Stop("B", T(6, 6), T(6, 7)), Pass("C", T(6, 14)), Stop("D", T(6, 16), T(6, 28)),
+                        At("E", T(6, 32))});
+    d.Train(true, "3", {At("A", T(7, 0)), At("E", T(7, 20))});
+    TripAnalysis& t = Run();
+    ASSERT_TRUE(temp->GetSidingStationNames(*d.core.GetTrainInfo().GetTrain(true, 0)).has_value());
+    ASSERT_TRUE(t.StartAnalysis(true, "A", "E", 0, 0, 24, 0));
+    ASSERT_EQ(t.GetTripCount(), 1);
+    EXPECT_EQ(t.GetTrainID(0, 0), "3");
+}
+
 TEST_F(TripSearch, KeptTrainDataGivesTheSameResults) {
     d.Train(true, "L1", {At("A", T(6, 0)), At("B", T(6, 5)), Stop("C", T(6, 10), T(6, 20)), At("D", T(6, 25)),
                          At("E", T(6, 30))});
