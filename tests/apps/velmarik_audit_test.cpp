@@ -146,14 +146,14 @@ TEST_F(AuditTest, ImportCsvReportsBadFieldsAndNeverTouchesTheInput) {
     const fs::path doc = Write("diagram.xml", original);
     // Line 6 holds a time with both separators.
     const fs::path bad = Write("bad.csv",
-                               "種別,,普通\r\n番号,,9001M\r\n名前,,\r\n号,,\r\n島台,,600\r\n大川,,6:02-30\r\n");
+                               "種別,,普通\r\n番号,,9001M\r\n名前,,\r\n号,,\r\n中岡,,600\r\n宮谷,,6:02-30\r\n");
     Outcome r = Audit("import-csv --encoding utf-8 '" + doc.string() + "' '" + bad.string() + "' --in-place");
     EXPECT_EQ(r.code, 3);
     EXPECT_NE(r.out.find("3列目：6:02-30は：および－の両方を含んでいます"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("bad.csv"), std::string::npos) << r.err;
     EXPECT_EQ(Slurp(doc), original);
 
-    const fs::path good = Write("good.csv", "種別,,普通\r\n番号,,9001M\r\n名前,,\r\n号,,\r\n島台,,600\r\n大川,,605\r\n");
+    const fs::path good = Write("good.csv", "種別,,普通\r\n番号,,9001M\r\n名前,,\r\n号,,\r\n中岡,,600\r\n宮谷,,605\r\n");
     // Without -o or --in-place the import is shown, not saved.
     r = Audit("import-csv --encoding utf-8 '" + doc.string() + "' '" + good.string() + "'");
     EXPECT_EQ(r.code, 0) << r.err;
@@ -177,7 +177,7 @@ TEST_F(AuditTest, ImportCsvReportsBadFieldsAndNeverTouchesTheInput) {
 
 TEST_F(AuditTest, CountConvertAndAnalysesRun) {
     const std::string ex = Example("velmarik_main_line.xml");
-    Outcome count = Audit("count " + ex + " --line 0 --station 島台");
+    Outcome count = Audit("count " + ex + " --line 0 --station 中岡");
     EXPECT_EQ(count.code, 0) << count.err;
     EXPECT_NE(count.out.find("1,"), std::string::npos);
     EXPECT_EQ(Audit("count " + ex + " --line 0 --station 無い駅").code, 2);
@@ -186,10 +186,10 @@ TEST_F(AuditTest, CountConvertAndAnalysesRun) {
     EXPECT_EQ(Audit("convert " + ex + " -o '" + converted.string() + "'").code, 0);
     EXPECT_EQ(Audit("validate '" + converted.string() + "'").code, 0);
 
-    Outcome trip = Audit("trip " + ex + " 島台 上島");
+    Outcome trip = Audit("trip " + ex + " 中岡 小野");
     EXPECT_EQ(trip.code, 0) << trip.err;
     EXPECT_NE(trip.out.find("乗車機会数 : "), std::string::npos);
-    Outcome same = Audit("trip " + ex + " 島台 島台");
+    Outcome same = Audit("trip " + ex + " 中岡 中岡");
     EXPECT_EQ(same.code, 2);
     EXPECT_NE(same.err.find("同じ駅が指定されています"), std::string::npos);
     EXPECT_LT(same.err.find("同じ駅が指定されています"), same.err.find("分析が実施できない駅間が指定されました"));
@@ -198,10 +198,10 @@ TEST_F(AuditTest, CountConvertAndAnalysesRun) {
     Outcome express = Audit("express " + ex);
     EXPECT_EQ(express.code, 0);
     EXPECT_NE(express.out.find("<表定速度>"), std::string::npos);
-    EXPECT_EQ(Audit("chance-speed " + ex + " 島台").code, 0);
+    EXPECT_EQ(Audit("chance-speed " + ex + " 中岡").code, 0);
     EXPECT_EQ(Audit("rush " + ex).code, 0);
     EXPECT_EQ(Audit("rush --rural " + ex).code, 2);  // no high-school station given
-    EXPECT_EQ(Audit("rush --rural --high-school 島台=7:40/16:00 " + ex).code, 0);
+    EXPECT_EQ(Audit("rush --rural --high-school 中岡=7:40/16:00 " + ex).code, 0);
     // Generation from the example's settings, added to a copy only with -o.
     const fs::path generated = dir_ / "generated.xml";
     Outcome gen = Audit("generate " + ex + " --time 12:00 --consider-others --id 9999M -o '" + generated.string() + "'");

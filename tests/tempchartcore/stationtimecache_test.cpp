@@ -6,8 +6,6 @@
 #include <sstream>
 
 #include "tempchartcore/testdiagram.h"
-// The test programs do not link the generator; it is compiled into this one test instead.
-#include "tools/diagramgen/diagramgen.cpp"
 #include "tools/diagramgen/diagramgen.h"
 
 namespace velmarik {

@@ -20,23 +20,26 @@
 namespace velmarik::diagramgen {
 namespace {
 
-// xorshift32: the same sequence on every platform, unlike the standard distributions.
+// splitmix64: the same sequence on every platform, unlike the standard distributions, and
+// without the correlation of successive low bits that simpler generators show.
 class Random {
 public:
-    explicit Random(std::uint32_t seed) : state_(seed ? seed : 0x9E3779B9u) {}
+    explicit Random(std::uint32_t seed) : state_(seed) {}
     std::uint32_t Next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return state_;
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return static_cast<std::uint32_t>((z ^ (z >> 31)) >> 32);
     }
     // Uniform in [lo, hi].
-    int Int(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<std::uint32_t>(hi - lo + 1)); }
+    int Int(int lo, int hi) {
+        return lo + static_cast<int>((static_cast<std::uint64_t>(Next()) * static_cast<std::uint64_t>(hi - lo + 1)) >> 32);
+    }
     double Real(double lo, double hi) { return lo + (hi - lo) * (Next() / 4294967296.0); }
     bool Chance(int percent) { return Int(0, 99) < percent; }
 
 private:
-    std::uint32_t state_;
+    std::uint64_t state_;
 };
 
 const char* const kSyllables[] = {
@@ -163,6 +166,8 @@ public:
     struct Passing {
         int arrive, depart;
         double speed;
+        const std::string* from;  // the station before, in travel order (nullptr at the first)
+        const std::string* to;    // the station after (nullptr at the last)
     };
 
     Timing Plan(const PlannedTrain& t, Random& rnd) {
@@ -186,7 +191,7 @@ public:
             // comes in a minute behind it.
             if (k > 0) {
                 const int prev = t.down ? i - 1 : i + 1;
-                tm.arrive[i] = KeepArrivalHeadway(stops[i].name, tm.arrive[i], tm.depart[prev] + 60);
+                tm.arrive[i] = KeepArrivalHeadway(stops[i].name, stops[prev].name, tm.arrive[i], tm.depart[prev] + 60);
             }
             int dwell = 0;
             if (stop && k > 0 && k < n - 1) dwell = stops[i].siding ? 60 : 30;
@@ -195,7 +200,7 @@ public:
             // before the next siding has passed.
             if (stop && stops[i].siding && k < n - 1) leave = HoldForFaster(t, i, leave, speed, stops);
             // Keep two minutes to every train of this direction already planned through here.
-            if (k < n - 1) leave = KeepHeadway(stops[i].name, leave);
+            if (k < n - 1) leave = KeepHeadway(stops[i].name, stops[t.down ? i + 1 : i - 1].name, leave);
             // Before a single-track stretch the train waits in the passing loop until the trains
             // of the other direction have come out of it.
             if (k < n - 1) {
@@ -239,12 +244,13 @@ private:
 
     // The train comes in a minute before the other when it can run that fast (it is ahead of
     // it then, so nothing overtakes it on the way), else a minute behind it.
-    int KeepArrivalHeadway(const std::string& name, int arrive, int earliest) const {
+    int KeepArrivalHeadway(const std::string& name, const std::string& from, int arrive, int earliest) const {
         const auto at = passes_.find(name);
         if (at == passes_.end()) return arrive;
         for (int guard = 0; guard < 16; ++guard) {
             bool moved = false;
             for (const auto& p : at->second) {
+                if (!p.from || *p.from != from) continue;
                 if (p.arrive <= arrive && arrive - p.arrive < 60) {
                     arrive = p.arrive - 60 >= earliest ? p.arrive - 60 : p.arrive + 60;
                     moved = true;
@@ -255,12 +261,13 @@ private:
         return arrive;
     }
 
-    int KeepHeadway(const std::string& name, int leave) const {
+    int KeepHeadway(const std::string& name, const std::string& to, int leave) const {
         const auto at = passes_.find(name);
         if (at == passes_.end()) return leave;
         for (int guard = 0; guard < 16; ++guard) {
             bool moved = false;
             for (const auto& p : at->second) {
+                if (!p.to || *p.to != to) continue;
                 if (std::abs(p.depart - leave) < 120) {
                     leave = p.depart + 120;
                     moved = true;
@@ -281,8 +288,9 @@ private:
         for (int guard = 0; guard < 8; ++guard) {
             const int myArrive = leave + static_cast<int>(km / speed * 3600.0);
             bool held = false;
+            const std::string& to = stops[t.down ? i + 1 : i - 1].name;
             for (const auto& p : passes_[stops[i].name]) {
-                if (p.speed <= speed) continue;
+                if (p.speed <= speed || !p.to || *p.to != to) continue;
                 const int theirArrive = p.depart + static_cast<int>(km / p.speed * 3600.0);
                 if (p.depart >= leave - 60 && theirArrive < myArrive + 120) {
                     leave = std::max(leave, p.depart + 90);
@@ -295,8 +303,13 @@ private:
     }
 
     void Record(const PlannedTrain& t, const Timing& tm, double speed) {
-        for (std::size_t i = 0; i < tm.arrive.size(); ++i)
-            passes_[t.route->stops[i].name].push_back({tm.arrive[i], tm.depart[i], speed});
+        const auto& stops = t.route->stops;
+        const std::size_t n = stops.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::string* before = t.down ? (i > 0 ? &stops[i - 1].name : nullptr) : (i + 1 < n ? &stops[i + 1].name : nullptr);
+            const std::string* after = t.down ? (i + 1 < n ? &stops[i + 1].name : nullptr) : (i > 0 ? &stops[i - 1].name : nullptr);
+            passes_[stops[i].name].push_back({tm.arrive[i], tm.depart[i], speed, before, after});
+        }
     }
 
     // Station name to the trains of one direction already planned there.
@@ -552,7 +565,7 @@ void Generate(const Options& options, ChartCoreInterface& core) {
     constexpr int kSingleTrackTrainsPerHour = 4;
     // Shares in thousandths of the trains of a direction.
     const int throughShare = branchRoutes.empty() ? 0 : std::min(150, 100 * 1000 / perDirection);
-    const int mainShare = std::min(1000 - throughShare, (branchRoutes.empty() ? 1000 : 350) * 1000 / perDirection);
+    const int mainShare = std::min(1000 - throughShare, (branchRoutes.empty() ? 1000 : 280) * 1000 / perDirection);
     const int shuttleShare = branchRoutes.empty() ? 0 : 1000 - throughShare - mainShare;
     for (int dir = 0; dir < 2; ++dir) {
         const bool down = dir == 0;
@@ -564,15 +577,17 @@ void Generate(const Options& options, ChartCoreInterface& core) {
         for (int k = 0; k < perDirection; ++k) {
             PlannedTrain p;
             p.down = down;
-            const int roll = rnd.Int(0, 99);
-            p.kind = roll < 70 ? Kind::Local : roll < 92 ? Kind::Express : Kind::Limited;
             p.route = &mainRoute;
             const int where = rnd.Int(0, 999);
-            if (!branchRoutes.empty() && p.kind != Kind::Limited) {
+            if (!branchRoutes.empty()) {
                 const int b = rnd.Int(0, static_cast<int>(branchRoutes.size()) - 1);
                 if (where < throughShare) p.route = &branchRoutes[static_cast<std::size_t>(b)];
                 else if (where >= 1000 - shuttleShare) p.route = &shuttleRoutes[static_cast<std::size_t>(b)];
             }
+            // Limited expresses run on the main line only; branch shuttles are mostly locals.
+            const int roll = rnd.Int(0, 99);
+            if (p.route == &mainRoute) p.kind = roll < 60 ? Kind::Local : roll < 88 ? Kind::Express : Kind::Limited;
+            else p.kind = roll < 80 ? Kind::Local : Kind::Express;
             const int number = (p.kind == Kind::Local ? 1000 : p.kind == Kind::Express ? 3000 : 5000) +
                                2 * k + (down ? 1 : 0);
             p.id = std::to_string(number) + (p.kind == Kind::Local ? "M" : p.kind == Kind::Express ? "D" : "");
@@ -582,8 +597,14 @@ void Generate(const Options& options, ChartCoreInterface& core) {
             }
             planned.push_back(p);
         }
-        // A single track carries a few trains an hour; the trains beyond that turn back on the
-        // main line below it.
+        // A single track carries a few trains an hour; the trains beyond that shuttle on a double
+        // track branch instead, or turn back on the main line below the single track.
+        std::vector<const Route*> doubleShuttles;
+        for (const Route& r : shuttleRoutes)
+            if (!single.IsSingle(r.stops[r.stops.size() - 2].name, r.stops.back().name)) doubleShuttles.push_back(&r);
+        std::size_t nextDouble = 0;
+        std::map<const Route*, int> family;
+        for (std::size_t b = 0; b < shuttleRoutes.size(); ++b) family[&shuttleRoutes[b]] = static_cast<int>(b) + 1;
         std::map<std::string, int> onSingle;  // keyed by the single-track stretch a route ends on
         const int singleBudget = kSingleTrackTrainsPerHour * (last - first) / 3600;
         for (PlannedTrain& p : planned) {
@@ -591,12 +612,11 @@ void Generate(const Options& options, ChartCoreInterface& core) {
             if (!options.singleTrackSections || !single.IsSingle(st[st.size() - 2].name, st.back().name)) continue;
             int& used = onSingle[st[st.size() - 2].name + "\n" + st.back().name];
             if (used < singleBudget) ++used;
+            else if (family.count(p.route) && !doubleShuttles.empty()) p.route = doubleShuttles[nextDouble++ % doubleShuttles.size()];
             else p.route = &shortMain;
         }
         // Departures spread evenly over the day within each family of trains that share tracks
         // from their first station: the main line's (origin onwards) and each branch shuttle's.
-        std::map<const Route*, int> family;
-        for (std::size_t b = 0; b < shuttleRoutes.size(); ++b) family[&shuttleRoutes[b]] = static_cast<int>(b) + 1;
         std::map<int, std::vector<PlannedTrain*>> members;
         for (PlannedTrain& p : planned) members[family.count(p.route) ? family[p.route] : 0].push_back(&p);
         for (auto& [f, list] : members) {
