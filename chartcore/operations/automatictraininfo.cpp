@@ -747,8 +747,6 @@ AutoTrainOutcome AutomaticTrainInfo::AddTimetableItems(
             } else {
                 int w = GetFirstModifiedStationID(bisdown, c, n, T, run, crossed, stnNames, stnsDic);
                 if (w == -1 || w == static_cast<int>(stnNames.size())) w = s0;
-                // Stations between the waiting station and the section end lose their entries.
-                for (int k = std::min(w, n) + 1; k < std::max(w, n); ++k) item.DeleteThisTimeTableItem(name(k));
                 DateTime E;
                 TimeSpan S;
                 const bool hasEntry = item.FindThisTimeTableItem(name(w));
@@ -773,12 +771,31 @@ AutoTrainOutcome AutomaticTrainInfo::AddTimetableItems(
                     DateTime after = GetStartTime(false, name(w), crossed);
                     if (!after.IsEmpty() && !E.IsEmpty() && after < E) after = E;
                     if (after.IsEmpty() || after <= D || waits.contains({w, after.Ticks()})) {
-                        fail(AutoTrainResult::NoProgress, name(w),
-                             name(w) + "での待ち合わせが繰り返されるため、作成を中止しました");
-                        break;
+                        // Waiting at w cannot help: the trains waited for had left it before the
+                        // new train got there. The new train caught them up on the way (a train
+                        // ahead is never a conflict) and they now leave the section's first
+                        // station after it. It follows them out of that station instead.
+                        const DateTime follow =
+                            crossed.oppositeDirection.empty() ? GetStartTime(false, name(c), crossed) : DateTime();
+                        if (follow.IsEmpty() || follow <= T || waits.contains({c, follow.Ticks()})) {
+                            fail(AutoTrainResult::NoProgress, name(w),
+                                 name(w) + "での待ち合わせが繰り返されるため、作成を中止しました");
+                            break;
+                        }
+                        waits.insert({c, follow.Ticks()});
+                        ++outcome.waitCount;
+                        const TimeSpan held = item.GetStopTimeSpan(name(c)) + (follow - T);
+                        item.ModifyThisTimeTableItem(name(c), true, follow.Hour(), follow.Minute(), follow.Second(),
+                                                     stnsDic);
+                        item.SetStopTime(name(c), held);
+                        T = follow;
+                        loopIndex = c;
+                        continue;
                     }
                     D = after;
                 }
+                // Stations between the waiting station and the section end lose their entries.
+                for (int k = std::min(w, n) + 1; k < std::max(w, n); ++k) item.DeleteThisTimeTableItem(name(k));
                 waits.insert({w, D.Ticks()});
                 ++outcome.waitCount;
                 if (!hasEntry) {

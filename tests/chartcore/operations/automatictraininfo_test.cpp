@@ -307,16 +307,47 @@ TEST_F(AutoTrainTest, RepeatedWaitWaitsUntilTheTrainHasLeft) {
     EXPECT_EQ(Timetable(), (Cells{"10:00-10:00", "10:05-10:06", "10:11-10:16", "10:21-10:22", "10:27-10:28", "10:33-10:34"}));
 }
 
-TEST_F(AutoTrainTest, WaitingBehindATrainStandingAheadEndsWithoutProgress) {
-    // The express is already past B, stands at C and leaves just before the local would: the
-    // siding at B cannot help, so the same wait comes out again and the walk ends there.
-    Existing("X", true, {{"B", "10:01", "10:02"}, {"C", "10:03", "10:13"}, {"D", "10:15", "10:15"}});
-    settings.SetStationItem(AutomaticStationItem("B", true, false));
-    const AutoTrainOutcome out = Generate(true, "A", "F", "10:00", true);
-    EXPECT_EQ(out.result, AutoTrainResult::NoProgress);
-    EXPECT_EQ(out.stationName, "B");
-    EXPECT_EQ(out.message, "Bでの待ち合わせが繰り返されるため、作成を中止しました");
-    EXPECT_EQ(Timetable(), (Cells{"10:00-10:00", "10:05-10:06", "レ", "レ", "レ", "レ"}));
+TEST_F(AutoTrainTest, TrainStandingAheadIsFollowedOutOfTheStation) {
+    // The express is already past B, stands at C and leaves just before the local would, then
+    // catches it before D. Waiting at the siding at B cannot help (the express left it before the
+    // local came), so the local follows the express out of C. When a train of the other direction
+    // on single track is part of the conflict, following is no way out and the walk ends at B.
+    struct Case {
+        const char* what;
+        bool opposite;
+        AutoTrainResult result;
+        Cells timetable;
+    };
+    const Case cases[] = {
+        {"same direction only", false, AutoTrainResult::Completed,
+         {"10:00-10:00", "10:05-10:06", "10:11-10:14", "10:19-10:20", "10:25-10:26", "10:31-10:32"}},
+        {"with an opposite train on single track", true, AutoTrainResult::NoProgress,
+         {"10:00-10:00", "10:05-10:06", "10:11-10:12", "レ", "レ", "レ"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        trains = TrainInfo();
+        settings.GetTrackItems().clear();
+        item = TrainItem();
+        item.SetID("new");
+        Existing("X", true, {{"B", "10:01", "10:02"}, {"C", "10:03", "10:13"}, {"D", "10:15", "10:15"}});
+        settings.SetStationItem(AutomaticStationItem("B", true, false));
+        if (c.opposite) {
+            // Leaves D before the local would get there and ends at C: it has no time at B.
+            Existing("Y", false, {{"D", "", "10:12:30"}, {"C", "10:14", "10:14"}});
+            settings.AddTrackItem(AutomaticTrackItem("C", "D", 1));
+        }
+        const AutoTrainOutcome out = Generate(true, "A", "F", "10:00", true);
+        EXPECT_EQ(out.result, c.result);
+        EXPECT_EQ(Timetable(), c.timetable);
+        if (c.result == AutoTrainResult::NoProgress) {
+            EXPECT_EQ(out.stationName, "B");
+            EXPECT_EQ(out.message, "Bでの待ち合わせが繰り返されるため、作成を中止しました");
+        } else {
+            EXPECT_EQ(out.waitCount, 2);  // once at B to no avail, once at C
+            EXPECT_EQ(item.GetStopTimeSpan("C"), Min(3));
+        }
+    }
 }
 
 // An up train from F to A that meets the new down train between C and D.
