@@ -31,6 +31,12 @@ Large& Diagram() {
 void BM_InitializeTempChartCore(benchmark::State& state) {
     Large& d = Diagram();
     for (auto _ : state) d.temp->InitializeTempChartCore();
+    int stations = 0;
+    for (const auto& l : d.core.GetLineInfoList()) stations += static_cast<int>(l->GetStationInfo().GetStationNames().size());
+    state.counters["lines"] = static_cast<double>(d.core.GetLineInfoList().size());
+    state.counters["stations"] = stations;
+    state.counters["down"] = static_cast<double>(d.core.GetTrainInfo().GetTrains(true).size());
+    state.counters["up"] = static_cast<double>(d.core.GetTrainInfo().GetTrains(false).size());
 }
 BENCHMARK(BM_InitializeTempChartCore)->Unit(benchmark::kMillisecond);
 
@@ -40,6 +46,9 @@ void BM_TrainCrossingAnalysis(benchmark::State& state) {
         TrainCrossingAnalysis analysis(d.core, *d.temp);
         analysis.StartAnalysis(true, nullptr);
         benchmark::DoNotOptimize(analysis.GetFinalScore());
+        state.counters["too_near"] = analysis.GetTooNearResultCount();
+        state.counters["siding"] = analysis.GetIncorrectSidingResultCount();
+        state.counters["exchange"] = analysis.GetIncorrectExchangeResultCount();
     }
 }
 BENCHMARK(BM_TrainCrossingAnalysis)->Unit(benchmark::kMillisecond);
@@ -50,6 +59,10 @@ void BM_StopTimeAnalysis(benchmark::State& state) {
         StopTimeAnalysis analysis(d.core, *d.temp);
         analysis.StartAnalysis(d.core.ATrnInfo());
         benchmark::DoNotOptimize(analysis.GetTrainIDsForThisContactType(TrainContactType::SingleSidingType));
+        int items = 0;
+        for (bool down : {true, false})
+            for (const auto& t : d.core.GetTrainInfo().GetTrains(down)) items += analysis.GetTotalResultCount(t->ID());
+        state.counters["stops"] = items;
     }
 }
 BENCHMARK(BM_StopTimeAnalysis)->Unit(benchmark::kMillisecond);

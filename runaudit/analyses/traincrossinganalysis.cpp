@@ -303,8 +303,11 @@ std::vector<int> TrainCrossingAnalysis::GetToOtherStationIDs(bool bIsMainLine, c
     return ids;
 }
 
+// Stretch s runs from station s to station s + 1, so the train is away on it when the next
+// listed index after s is a returning one: a train that leaves at s is already away on stretch
+// s, and one that comes back at s runs stretch s on this line again.
 bool TrainCrossingAnalysis::IsOnOtherLine(const std::vector<int>& ids, int s) {
-    auto it = std::lower_bound(ids.begin(), ids.end(), s);
+    auto it = std::upper_bound(ids.begin(), ids.end(), s);
     if (it == ids.end()) return false;
     return (it - ids.begin()) % 2 == 1;
 }

@@ -91,6 +91,7 @@ public:
     // The indexes at which a train leaves the line and comes back, alternating.
     static std::vector<int> GetToOtherStationIDs(bool bIsMainLine, const TrainItem& item,
                                                  const std::vector<std::string>& names);
+    // Is the train away on stretch s (station s to s + 1)? The first listed index after s decides.
     static bool IsOnOtherLine(const std::vector<int>& ids, int s);
 
 private:

@@ -129,8 +129,8 @@ TEST(StopTimeAnalysis, SidingOnDoubleTrackIgnoresOppositeTrains) {
 
 // The local L stops at B from 10:05 to 10:20 among a catalogue of other trains. Down trains
 // E1-E4 pass B at 10:08, 10:11, 10:14 and 10:17; P1 stops there from 10:08 to 10:09. Up trains
-// U1, U2 and U4 pass B at 10:10, 10:14 and 10:08:30; U5 stops there from 10:05 to 10:07 and U6
-// from 10:12 to 10:16.
+// U1, U2 and U4 pass B at 10:10, 10:14 and 10:08:30; U5 stops there from 10:05 to 10:07, U6
+// from 10:12 to 10:16 and U7 from 10:07 to 10:09.
 void AddCatalogueTrain(TestDiagram& d, const std::string& id) {
     auto down = [&](int m) { d.Train(true, id, {At("A", T(10, m)), At("C", T(10, m + 4))}); };
     if (id == "E1") down(6);
@@ -143,6 +143,7 @@ void AddCatalogueTrain(TestDiagram& d, const std::string& id) {
     if (id == "U4") d.Train(false, id, {At("C", T(10, 4, 30)), At("A", T(10, 12, 30))});
     if (id == "U6") d.Train(false, id, {At("C", T(10, 8)), Stop("B", T(10, 12), T(10, 16)), At("A", T(10, 20))});
     if (id == "U5") d.Train(false, id, {At("C", T(10, 1)), Stop("B", T(10, 5), T(10, 7)), At("A", T(10, 12))});
+    if (id == "U7") d.Train(false, id, {At("C", T(10, 3)), Stop("B", T(10, 7), T(10, 9)), At("A", T(10, 13))});
 }
 
 struct ClassifyCase {
@@ -189,6 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
                      MS(10, 0)},
         ClassifyCase{"b: the crossing train meets only L", true, {"E1", "U5"}, false, Kind::SingleSidingType,
                      MS(3, 0), MS(12, 0)},
+        ClassifyCase{"b: the crossing train meets only the passing one", true, {"E1", "U7"}, false,
+                     Kind::SingleSidingType, MS(3, 0), MS(12, 0)},
         ClassifyCase{"b: the passing train meets only the crossing one", true, {"P1", "U4"}, false,
                      Kind::SingleSidingType, MS(3, 0), MS(11, 0)},
         ClassifyCase{"f: three passing", false, {"E1", "E2", "E3"}, false, Kind::TripleSidingType, MS(3, 0),
@@ -272,6 +275,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, IncorrectSplitMerge,
                                            SplitMergeCase{MS(10, 0), true, true},
                                            SplitMergeCase{MS(10, 0), false, false},
                                            SplitMergeCase{MS(14, 0), false, true}));
+
+TEST(StopTimeAnalysis, ScoreColoursChangeAtThreeAndEightTenths) {
+    struct Case {
+        float score;
+        Color color;
+    };
+    for (const Case& c : {Case{0.2f, kResultRed}, Case{0.3f, kResultOrange}, Case{0.7f, kResultOrange},
+                          Case{0.8f, kResultBlack}, Case{1.0f, kResultBlack}})
+        EXPECT_EQ(GetStopTimeScoreColor(c.score), c.color) << c.score;
+}
 
 TEST(StopTimeAnalysis, DrawsByKindAndByTrain) {
     StopTime x;

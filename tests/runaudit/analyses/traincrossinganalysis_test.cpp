@@ -20,7 +20,9 @@ struct Crossing {
     TestDiagram d;
     std::unique_ptr<TempChartCoreInterface> temp;
     std::unique_ptr<TrainCrossingAnalysis> analysis;
-    Crossing() { d.Line("main", {{"A", 0}, {"B", 5}, {"C", 10}, {"D", 15}}); }
+    explicit Crossing(bool lineABCD = true) {
+        if (lineABCD) d.Line("main", {{"A", 0}, {"B", 5}, {"C", 10}, {"D", 15}});
+    }
     TrainCrossingAnalysis& Run(bool urban, IBusyIndicator* progress = nullptr) {
         d.Finish();
         temp = std::make_unique<TempChartCoreInterface>(d.core);
@@ -108,6 +110,95 @@ INSTANTIATE_TEST_SUITE_P(Cases, Stretch,
                                            StretchCase{"single track, enters as the other leaves", 1, T(10, 6), 0,
                                                        0},
                                            StretchCase{"quadruple track", 4, T(10, 5), 0, 0}));
+
+// A loop line leaves the main line at J and comes back at K. Down train 1 runs A-J over the loop
+// and K-C, so on the main line it has no real time at B; the up train runs the main line and
+// meets train 1's line either on J-B (where train 1 is away) or on K-C (where it is back).
+struct OtherLineCase {
+    const char* what;
+    bool viaLoop;  // false: train 1 runs the main line with the same times
+    std::vector<Call> up;
+    std::vector<std::string> exchanges;
+};
+
+class OtherLine : public ::testing::TestWithParam<OtherLineCase> {};
+
+TEST_P(OtherLine, StretchesAwayOnAnotherLineAreNotChecked) {
+    const OtherLineCase& c = GetParam();
+    Crossing x(false);
+    x.d.Line("main", {{"A", 0}, {"J", 5}, {"B", 10}, {"K", 15}, {"C", 20}});
+    x.d.Line("loop", {{"X", 3}, {"Y", 6}}, "J", 0, "K", 9);
+    x.d.core.ATrnInfo().AddTrackItem(AutomaticTrackItem("A", "C", 1));
+    if (c.viaLoop)
+        x.d.Train(true, "1", {At("A", T(10, 0)), At("J", T(10, 5)), At("X", T(10, 8)), At("Y", T(10, 11)),
+                              At("K", T(10, 14)), At("C", T(10, 19))});
+    else
+        x.d.Train(true, "1", {At("A", T(10, 0)), At("J", T(10, 5)), At("B", T(10, 9, 30)), At("K", T(10, 14)),
+                              At("C", T(10, 19))});
+    x.d.Train(false, "2", c.up);
+    TrainCrossingAnalysis& a = x.Run(false);
+    std::vector<std::string> found;
+    for (int i = 0; i < a.GetIncorrectExchangeResultCount(); ++i) {
+        const IncorrectExchangeRunAuditInfo* r = a.GetThisIncorrectExchangeResult(i);
+        found.push_back(r->ID1() + "/" + r->ID2() + "[" + r->Name1() + "-" + r->Name2() + "]");
+    }
+    EXPECT_EQ(found, c.exchanges) << c.what;
+}
+
+const std::vector<Call> kUpOnJB = {At("C", T(9, 58)), At("K", T(10, 2)), At("B", T(10, 7)), At("J", T(10, 9)),
+                                   At("A", T(10, 13))};
+const std::vector<Call> kUpOnKC = {At("C", T(10, 15)), At("K", T(10, 18)), At("B", T(10, 22)), At("J", T(10, 25)),
+                                   At("A", T(10, 30))};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OtherLine,
+    ::testing::Values(OtherLineCase{"main-line train meets on J-B", false, kUpOnJB, {"1/2[J-B]"}},
+                      OtherLineCase{"loop train is away from J on", true, kUpOnJB, {}},
+                      OtherLineCase{"loop train is back on the main line from K on", true, kUpOnKC, {"1/2[K-C]"}}));
+
+TEST(TrainCrossingAnalysis, AwayFromTheNextListedIndexAfterTheStretch) {
+    // Left at 1, back at 3, left again at 3, back at 5.
+    const std::vector<int> ids{1, 3, 3, 5};
+    std::vector<bool> away;
+    for (int s = 0; s <= 6; ++s) away.push_back(TrainCrossingAnalysis::IsOnOtherLine(ids, s));
+    EXPECT_EQ(away, (std::vector<bool>{false, true, true, true, true, false, false}));
+    EXPECT_FALSE(TrainCrossingAnalysis::IsOnOtherLine({}, 0));
+    EXPECT_FALSE(TrainCrossingAnalysis::IsOnOtherLine({2}, 0));  // left, never back: the line ends there
+}
+
+// Down trains 1 and 2 overtake between B and C (double track); up train 3 meets both between C
+// and D (single track).
+TEST(TrainCrossingAnalysis, SelectedTrainsAreCheckedPairByPairInSelectionOrder) {
+    Crossing x;
+    x.d.core.ATrnInfo().AddTrackItem(AutomaticTrackItem("C", "D", 1));
+    TrainItem& t1 = x.d.Train(true, "1", {At("B", T(10, 0)), At("C", T(10, 6)), At("D", T(10, 12))});
+    TrainItem& t2 = x.d.Train(true, "2", {At("B", T(10, 2)), At("C", T(10, 5)), At("D", T(10, 20))});
+    TrainItem& t3 = x.d.Train(false, "3", {At("D", T(10, 8)), At("C", T(10, 11)), At("B", T(10, 20))});
+    auto records = [](const TrainCrossingAnalysis& a) {
+        std::vector<std::string> r;
+        for (int i = 0; i < a.GetTooNearResultCount(); ++i)
+            r.push_back("near " + a.GetThisTooNearResult(i)->ID1() + "/" + a.GetThisTooNearResult(i)->ID2());
+        for (int i = 0; i < a.GetIncorrectSidingResultCount(); ++i) {
+            const IncorrectSidingRunAuditInfo* s = a.GetThisIncorrectSidingResult(i);
+            r.push_back("siding " + s->ID1() + "/" + s->ID2() + "[" + s->Name1() + "-" + s->Name2() + "]");
+        }
+        for (int i = 0; i < a.GetIncorrectExchangeResultCount(); ++i) {
+            const IncorrectExchangeRunAuditInfo* e = a.GetThisIncorrectExchangeResult(i);
+            r.push_back("exchange " + e->ID1() + "/" + e->ID2() + "[" + e->Name1() + "-" + e->Name2() + "]");
+        }
+        return r;
+    };
+    // The whole diagram: the down train comes first in every exchange.
+    EXPECT_EQ(records(x.Run(true)),
+              (std::vector<std::string>{"siding 1/2[B-C]", "exchange 1/3[C-D]", "exchange 2/3[C-D]"}));
+
+    TrainCrossingAnalysis selected(x.d.core, *x.temp);
+    std::vector<TrainItem*> sel{&t3, &t1, &t2};
+    EXPECT_TRUE(selected.StartAnalysisForSelectedTrains(true, &sel));
+    EXPECT_EQ(records(selected),
+              (std::vector<std::string>{"siding 1/2[B-C]", "exchange 3/1[C-D]", "exchange 3/2[C-D]"}));
+    EXPECT_EQ(selected.GetFinalScore(), 0.0f);
+}
 
 TEST(TrainCrossingAnalysis, SelectedTrainsNeedTwo) {
     Crossing x;
