@@ -56,10 +56,14 @@ void TripRoute::InitializeRouteItems() {
         const int s = MainLinePosition(branch.StartStnName());
         const int e = MainLinePosition(branch.EndStnName());
         std::string x;
-        if (s >= 0 && e >= 0) x = m < s ? branch.StartStnName() : branch.EndStnName();
+        // The main-line end may be a junction itself: the branch is entered (or left) right there.
+        if (s >= 0 && e >= 0) x = m <= s ? branch.StartStnName() : branch.EndStnName();
         else if (s >= 0) x = branch.StartStnName();
         else if (e >= 0) x = branch.EndStnName();
-        const bool down = GetIsDown(*startLine, strStartStnName_, x);
+        // A trip that starts at the junction has no first stretch to speak of; the branch stretch
+        // gives the direction (a station compared with itself would always read as up).
+        const bool down = ls == 0 && x == strStartStnName_ ? GetIsDown(*endLine, x, strEndStnName_)
+                                                            : GetIsDown(*startLine, strStartStnName_, x);
         tripRouteItems_.emplace_back(down, ls, strStartStnName_, x);
         tripRouteItems_.emplace_back(down, le, x, strEndStnName_);
         return;

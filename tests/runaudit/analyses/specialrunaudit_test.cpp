@@ -129,6 +129,63 @@ TEST_F(SpecialRun, SectionIntoTheLastFourStationsIsNotFound) {
     EXPECT_FALSE(audit.GetResult(1)->Items()[0].AllStopNames().has_value());
 }
 
+TEST_F(SpecialRun, AllStopsSectionMustEndBeforeTheLastFourStations) {
+    // Stops everywhere from S0 except at one station: the section ends before it only when that
+    // station still lies in the walk (index below 10 - 4).
+    struct Case {
+        int passed;
+        int allstops;
+    };
+    for (const Case c : {Case{5, 5}, Case{6, 0}, Case{4, 4}}) {
+        TestDiagram t;
+        std::vector<std::pair<std::string, float>> stations;
+        std::vector<testdiagram::Call> calls;
+        for (int i = 0; i < 10; ++i) {
+            const std::string n = "S" + std::to_string(i);
+            stations.emplace_back(n, 5.0f * static_cast<float>(i));
+            const DateTime at = T(6, 0) + TimeSpan(0, 5 * i, 0);
+            calls.push_back(i == c.passed ? Pass(n, at) : At(n, at));
+        }
+        t.Line("本線", stations);
+        t.Train(true, "X", calls).SetType(1);
+        t.Finish();
+        SpecialRunAudit audit(t.core, t.core.ExFuncLib());
+        audit.StartAnalysis();
+        EXPECT_EQ(audit.GetAllStopCount(1, "X"), c.allstops) << "passing S" << c.passed;
+    }
+}
+
+TEST(SpecialRunSpeed, SixtyKilometresInEightyMinutes) {
+    // 45 km/h scores 0.2; a freight train of the kind is analysed as well.
+    TestDiagram d;
+    d.Line("本線", {{"A", 0}, {"B", 30}, {"C", 60}});
+    d.Train(true, "F", {At("A", T(6, 0)), Pass("B", T(6, 40)), At("C", T(7, 20))}, TransportationType::FreightType)
+        .SetType(1);
+    d.Finish();
+    SpecialRunAudit audit(d.core, d.core.ExFuncLib());
+    audit.StartAnalysis();
+    ASSERT_TRUE(audit.Contains(1, "F"));
+    EXPECT_EQ(audit.GetTrainSpeed(1, "F"), 45.0f);
+    EXPECT_EQ(SpecialRunAudit::GetScoreOfTrainSpeed(audit.GetTrainSpeed(1, "F")), 0.2f);
+    EXPECT_EQ(audit.GetStopCount(1, "F"), 2);
+    EXPECT_FALSE(audit.Contains(2, "F"));
+}
+
+TEST(SpecialRunBranch, TrainFromTheJunctionHasTheWholeBranchAsItsRoute) {
+    TestDiagram d;
+    d.Line("本線", {{"A", 0}, {"B", 5}, {"C", 10}});
+    d.Line("Br", {{"X1", 2}, {"X2", 4}, {"X3", 6}, {"X4", 8}}, "B", 0.0f);
+    d.Train(true, "b", {At("B", T(6, 0)), At("X1", T(6, 5)), Pass("X2", T(6, 8)), Pass("X3", T(6, 11)),
+                        At("X4", T(6, 14))})
+        .SetType(1);
+    d.Finish();
+    SpecialRunAudit audit(d.core, d.core.ExFuncLib());
+    audit.StartAnalysis();
+    ASSERT_TRUE(audit.Contains(1, "b"));
+    EXPECT_EQ(audit.GetResult(1)->Items()[0].StnNames(), (std::vector<std::string>{"B", "X1", "X2", "X3", "X4"}));
+    EXPECT_EQ(audit.GetStopRatio(1, "b"), 3.0f / 5.0f);
+}
+
 TEST_F(SpecialRun, OneKindOnlyGivesNoEntries) {
     d.core.dgSetting().UpdateTrainTypeSetting(std::vector<TrainTypeSetting>{TrainTypeSetting()});
     d.Train(true, "1", {At("S0", T(6, 0)), At("S9", T(7, 0))});

@@ -47,6 +47,13 @@ TEST(TripRouteTest, StretchesAndStationsInDownOrder) {
         // Beyond the only junction of a dead-end branch: both directions needed, no end station.
         {"E", "X2", {"B", "C", "D", "E"}, 2},
         {"X1", "X2", {"X1", "X2"}, 1},
+        // From or to a junction itself: straight into (out of) the branch there, either way.
+        {"B", "X1", {"B", "X1"}, 2},
+        {"X1", "B", {"B", "X1"}, 2},
+        {"B", "Y1", {"B", "Y1"}, 2},
+        {"Y1", "B", {"B", "Y1"}, 2},
+        {"D", "Y1", {"Y1", "Y2", "D"}, 2},
+        {"Y2", "D", {"Y2", "D"}, 2},
     };
     for (const auto& c : cases) {
         TripRoute route(d.core);
@@ -69,6 +76,23 @@ TEST(TripRouteTest, TwoBranchesThroughTheMainLine) {
     EXPECT_EQ(route.GetTripRouteItems()[1].StartStnName(), "B");
     EXPECT_EQ(route.GetTripRouteItems()[1].EndStnName(), "D");
     EXPECT_TRUE(route.GetTripRouteItems()[1].IsDown());
+    // The other way round: out through T's start junction, in through S's end junction.
+    route.Initialize("T1", "S1");
+    EXPECT_EQ(route.GetRouteStationNames(), (std::vector<std::string>{"S1", "B", "C", "D", "T1"}));
+    ASSERT_EQ(route.GetTripRouteItems().size(), 3u);
+    EXPECT_FALSE(route.GetTripRouteItems()[0].IsDown());
+    EXPECT_EQ(route.GetTripRouteItems()[1].StartStnName(), "D");
+    EXPECT_EQ(route.GetTripRouteItems()[1].EndStnName(), "B");
+    // Two branches meeting at one junction need no main-line stretch.
+    TestDiagram j;
+    j.Line("本線", {{"A", 0}, {"B", 5}, {"C", 10}});
+    j.Line("S", {{"S1", 1}}, "A", 0.0f, "B", 2.0f);
+    j.Line("T", {{"T1", 1}}, "B", 0.0f, "C", 2.0f);
+    j.Finish();
+    TripRoute shared(j.core);
+    shared.Initialize("S1", "T1");
+    EXPECT_EQ(shared.GetRouteStationNames(), (std::vector<std::string>{"S1", "B", "T1"}));
+    EXPECT_EQ(shared.GetTripRouteItems().size(), 2u);
     // Overlapping junction spans: no pair, no stretch.
     TestDiagram o;
     o.Line("本線", {{"A", 0}, {"B", 5}, {"C", 10}, {"D", 15}});
@@ -129,6 +153,18 @@ TEST_F(TripSearch, RouteThatCannotBeBuiltFailsSilently) {
     EXPECT_EQ(t.GetTripCount(), 0);
 }
 
+TEST_F(TripSearch, FromAJunctionIntoItsBranch) {
+    d.Train(true, "b1", {At("A", T(6, 0)), Stop("B", T(6, 5), T(6, 6)), At("X1", T(6, 10)), At("X2", T(6, 15))});
+    d.Train(false, "b2", {At("X2", T(7, 0)), At("X1", T(7, 5)), Stop("B", T(7, 9), T(7, 10)), At("A", T(7, 15))});
+    TripAnalysis& t = Run();
+    ASSERT_TRUE(t.StartAnalysis(true, "B", "X2", 0, 0, 24, 0));
+    ASSERT_EQ(t.GetTripCount(), 1);
+    EXPECT_EQ(Legs(0), (std::vector<std::string>{"b1:B-X2"}));
+    ASSERT_TRUE(t.StartAnalysis(true, "X1", "B", 0, 0, 24, 0));
+    ASSERT_EQ(t.GetTripCount(), 1);
+    EXPECT_EQ(Legs(0), (std::vector<std::string>{"b2:X1-B"}));
+}
+
 TEST_F(TripSearch, UpTripUsesUpTrains) {
     d.Train(true, "1", {At("A", T(6, 0)), At("D", T(6, 15))});
     d.Train(false, "2", {At("E", T(7, 0)), Stop("D", T(7, 5), T(7, 6)), At("A", T(7, 20))});
@@ -163,10 +199,25 @@ TEST_F(TripSearch, OvertakenLocalChangesToTheExpressAtTheLastCommonStop) {
     EXPECT_EQ(t.GetConnectionTime(0, 0), T(6, 7) - T(6, 5));
 }
 
+TEST_F(TripSearch, OvertakingTrainThatGainsNothingIsNotTaken) {
+    // The express overtakes L1 at C, but its last stop before D is B, the only place to change:
+    // L1 is ridden through to D.
+    d.Train(true, "L1", {At("A", T(6, 0)), At("B", T(6, 5)), Stop("C", T(6, 10), T(6, 20)), At("D", T(6, 25)),
+                         At("E", T(6, 30))});
+    d.Train(true, "X", {Pass("A", T(6, 2)), Stop("B", T(6, 6), T(6, 7)), Pass("C", T(6, 14)), Pass("D", T(6, 18)),
+                        At("E", T(6, 22))});
+    TripAnalysis& t = Run();
+    ASSERT_TRUE(t.StartAnalysis(true, "A", "D", 0, 0, 24, 0));
+    ASSERT_EQ(t.GetTripCount(), 1);
+    EXPECT_EQ(Legs(0), (std::vector<std::string>{"L1:A-D"}));
+}
+
 TEST_F(TripSearch, PassingTheDestinationChangesToAFollowingTrain) {
-    // The express passes D; the change is at C to the short working that stops at D.
+    // The express passes D; the change is at C to the short working that stops at D. The train
+    // in between (Y) passes D as well, its last stop up to D being the change station: not taken.
     d.Train(true, "X", {At("A", T(6, 0)), Pass("B", T(6, 5)), Stop("C", T(6, 9), T(6, 10)), Pass("D", T(6, 13)),
                         At("E", T(6, 16))});
+    d.Train(true, "Y", {At("C", T(6, 12)), Pass("D", T(6, 15)), At("E", T(6, 18))});
     d.Train(true, "S", {At("C", T(6, 20)), At("D", T(6, 25)), At("E", T(6, 30))});
     TripAnalysis& t = Run();
     ASSERT_TRUE(t.StartAnalysis(true, "A", "D", 0, 0, 24, 0));
@@ -239,6 +290,19 @@ TEST_F(TripSearch, ArrivalWindowIsAppliedAtTheEnd) {
     std::vector<std::string> ids;
     for (int n = 0; n < t.GetTripCount(); ++n) ids.push_back(t.GetTrainID(n, 0));
     EXPECT_EQ(ids, (std::vector<std::string>{"a0700", "a0800"}));
+}
+
+TEST_F(TripSearch, TripAcrossMidnightIsJudgedByItsBasis) {
+    // Leaves A at 23:50, reaches C at 0:10: in a 0-1 window by arrival, not by departure.
+    d.Train(true, "night", {At("A", T(23, 50)), At("C", T(0, 10))});
+    TripAnalysis& t = Run();
+    ASSERT_TRUE(t.StartAnalysis(false, "A", "C", 0, 0, 1, 0));
+    ASSERT_EQ(t.GetTripCount(), 1);
+    EXPECT_EQ(t.GetResult(0).GetRequiredTime(), TimeSpan(0, 20, 0));
+    ASSERT_TRUE(t.StartAnalysis(true, "A", "C", 0, 0, 1, 0));
+    EXPECT_EQ(t.GetTripCount(), 0);
+    ASSERT_TRUE(t.StartAnalysis(true, "A", "C", 23, 0, 24, 0));
+    EXPECT_EQ(t.GetTripCount(), 1);
 }
 
 TEST_F(TripSearch, ChainThatWouldBoardTheSameTrainTwiceEnds) {
