@@ -38,6 +38,21 @@ void Text(TextCanvas& c, int line, const std::string& s, Color colour = kBlack, 
     c.DrawString(s, kFont, colour, {x, static_cast<float>(line * 15)});
 }
 
+// Every --train given must name a train of the diagram.
+void CheckTrainIDs(const ChartCoreInterface& core, const std::vector<std::string>& ids) {
+    for (const std::string& id : ids)
+        if (!core.GetTrainInfo().FindTrain(id)) throw CliError(kExitUsage, "--train: no train \"" + id + "\" in the diagram");
+}
+
+// Keeps the objects of a JSON list whose "id" is among ids (all of them when ids is empty).
+void KeepTrains(Json& list, const std::vector<std::string>& ids) {
+    if (ids.empty()) return;
+    Json kept = Json::array();
+    for (Json& t : list)
+        if (std::find(ids.begin(), ids.end(), t["id"].get<std::string>()) != ids.end()) kept.push_back(std::move(t));
+    list = std::move(kept);
+}
+
 // ---- line type and rush settings, as the settings dialogs offer them ----
 
 struct Band {
@@ -100,11 +115,11 @@ RushSettings ReadRushSettings(const ChartCoreInterface& core, const LineTypeOpti
     if (o.highSchools.empty()) throw CliError(kExitUsage, "高校の設定が存在しません (give --high-school STATION)");
     static const char* const kArrivals[] = {"7:30", "7:40", "7:50", "8:00", "8:10"};
     static const char* const kDepartures[] = {"15:30", "15:40", "15:50", "16:00"};
-    for (const std::string& spec : o.highSchools) {
-        std::string name = spec, arrival = "8:00", departure = "15:30";
-        if (const auto eq = spec.find('='); eq != std::string::npos) {
-            name = spec.substr(0, eq);
-            std::string times = spec.substr(eq + 1);
+    for (const std::string& entry : o.highSchools) {
+        std::string name = entry, arrival = "8:00", departure = "15:30";
+        if (const auto eq = entry.find('='); eq != std::string::npos) {
+            name = entry.substr(0, eq);
+            std::string times = entry.substr(eq + 1);
             const auto slash = times.find('/');
             if (slash != std::string::npos) {
                 departure = times.substr(slash + 1);
@@ -113,9 +128,9 @@ RushSettings ReadRushSettings(const ChartCoreInterface& core, const LineTypeOpti
             if (!times.empty()) arrival = times;
         }
         if (std::find(std::begin(kArrivals), std::end(kArrivals), arrival) == std::end(kArrivals))
-            throw CliError(kExitUsage, "--high-school: the target arrival must be one of 7:30, 7:40, 7:50, 8:00, 8:10: " + spec);
+            throw CliError(kExitUsage, "--high-school: the target arrival must be one of 7:30, 7:40, 7:50, 8:00, 8:10: " + entry);
         if (std::find(std::begin(kDepartures), std::end(kDepartures), departure) == std::end(kDepartures))
-            throw CliError(kExitUsage, "--high-school: the target departure must be one of 15:30, 15:40, 15:50, 16:00: " + spec);
+            throw CliError(kExitUsage, "--high-school: the target departure must be one of 15:30, 15:40, 15:50, 16:00: " + entry);
         const std::string station = StationName(core, name);
         if (std::find(r.names.begin(), r.names.end(), station) != r.names.end())
             throw CliError(kExitUsage, "--high-school: station given twice: " + station);
@@ -171,16 +186,10 @@ void RunTotal(const GlobalOptions& g, const std::string& file, const LineTypeOpt
     session.Progress().CloseProgress();
     const std::vector<TrainTypeSetting*> kinds = core.dgSetting().GetTrainTypeSettings();
     if (g.json) {
-        // The total analysis keeps its crossing findings to itself; the list comes from a run of its own.
-        std::unique_ptr<TrainCrossingAnalysis> crossing;
-        if (total.GetTrainCrossingResultCount() > 0) {
-            crossing = std::make_unique<TrainCrossingAnalysis>(core, temp);
-            crossing->StartAnalysis(!o.rural, nullptr);
-        }
         Json j;
         j["file"] = file;
         j["settings"] = RushSettingsJson(core, o, r);
-        Json t = TotalJson(total, core, crossing.get());
+        Json t = TotalJson(total, core);
         for (auto& [k, v] : t.items()) j[k] = v;
         PrintJson(j);
         return;
@@ -213,12 +222,9 @@ void RunCrossing(const GlobalOptions& g, const std::string& file, bool rural, co
         analysis.StartAnalysis(!rural, &session.Progress());
         session.Progress().CloseProgress();
     } else {
+        CheckTrainIDs(core, ids);
         std::vector<TrainItem*> selected;
-        for (const std::string& id : ids) {
-            TrainItem* t = core.GetTrainInfo().FindTrain(id);
-            if (!t) throw CliError(kExitUsage, "--train: no train \"" + id + "\" in the diagram");
-            selected.push_back(t);
-        }
+        for (const std::string& id : ids) selected.push_back(core.GetTrainInfo().FindTrain(id));
         analysis.StartAnalysisForSelectedTrains(!rural, &selected);
     }
     if (g.json) {
@@ -248,6 +254,7 @@ void RunStops(const GlobalOptions& g, const std::string& file, bool rural, bool 
     Session session(g);
     session.Load(file);
     ChartCoreInterface& core = session.Core();
+    CheckTrainIDs(core, ids);
     StopTimeAnalysis analysis(core, session.Temp());
     analysis.StartAnalysis(core.ATrnInfo());
     const bool urban = !rural;
@@ -256,13 +263,12 @@ void RunStops(const GlobalOptions& g, const std::string& file, bool rural, bool 
         j["file"] = file;
         j["lineType"] = rural ? "rural" : "urban";
         Json s = StopTimeJson(analysis, core, urban);
+        KeepTrains(s["trains"], ids);
         for (auto& [k, v] : s.items()) j[k] = v;
         PrintJson(j);
         return;
     }
     std::vector<std::string> trains = ids;
-    for (const std::string& id : ids)
-        if (!core.GetTrainInfo().FindTrain(id)) throw CliError(kExitUsage, "--train: no train \"" + id + "\" in the diagram");
     if (byTrain && trains.empty()) {
         for (int dir = 0; dir < 2; ++dir)
             for (const auto& t : core.GetTrainInfo().GetTrains(dir == 0))
@@ -311,12 +317,14 @@ int RunExpress(const GlobalOptions& g, const std::string& file, const std::vecto
     Session session(g);
     session.Load(file);
     ChartCoreInterface& core = session.Core();
+    CheckTrainIDs(core, ids);
     SpecialRunAudit analysis(core, core.ExFuncLib());
     analysis.StartAnalysis();
     if (g.json) {
         Json j;
         j["file"] = file;
         Json s = SpecialJson(analysis, core);
+        for (Json& kind : s["kinds"]) KeepTrains(kind["trains"], ids);
         for (auto& [k, v] : s.items()) j[k] = v;
         PrintJson(j);
     }

@@ -1,6 +1,8 @@
 #include "apps/velmarik-audit/jsonresults.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "chartcore/facade/chartcoreinterface.h"
 #include "runaudit/analyses/ruralrushanalysis.h"
@@ -27,8 +29,12 @@ Json SpanJson(TimeSpan s) {
 
 Json FloatJson(float v) {
     if (!std::isfinite(v)) return nullptr;
-    // Through the shortest decimal text of the float, so 0.3f reads 0.3 and not 0.30000001192.
-    return std::stod(textformat::FormatGeneral(v));
+    // Through the shortest decimal text that reads back as the same float, so 0.3f is written 0.3
+    // and not 0.30000001192, and a reader that parses the number into a float gets the value back.
+    char text[32];
+    const auto r = std::to_chars(text, text + sizeof text - 1, v);
+    *r.ptr = '\0';
+    return std::strtod(text, nullptr);
 }
 
 namespace {
@@ -143,12 +149,15 @@ Json SpecialJson(const SpecialRunAudit& a, const ChartCoreInterface& core) {
             t["startStation"] = item.StartStnName();
             t["endStation"] = item.EndStnName();
             t["routeStationCount"] = item.StnNames().size();
+            t["routeStations"] = item.StnNames();
             t["stopCount"] = item.nStopCount();
             t["allStopsSection"] = item.AllStopNames() ? Json(*item.AllStopNames()) : Json(nullptr);
             t["allStopCount"] = item.GetAllStopCount();
             t["stopRatio"] = FloatJson(item.GetStopRatio());
             t["stopRatioScore"] = FloatJson(SpecialRunAudit::GetScoreOfStopRatio(item.GetStopRatio()));
             t["distance"] = FloatJson(item.GetTripDistance());
+            t["departureDistance"] = FloatJson(item.DptDis());
+            t["arrivalDistance"] = FloatJson(item.ArrDis());
             t["departure"] = TimeJson(item.DptTime());
             t["arrival"] = TimeJson(item.ArrTime());
             const float v = a.GetTrainSpeed(k, id);
@@ -287,6 +296,7 @@ Json RuralRushJson(const RuralRushAnalysis& a) {
     for (const std::string& name : a.GetHighSchoolStationNames()) {
         Json s;
         s["name"] = name;
+        s["index"] = a.GetStationID(name);
         s["targetMorningTime"] = TimeJson(a.GetTargetMorningTime(name));
         s["targetAfternoonTime"] = TimeJson(a.GetTargetEveningTime(name));
         auto list = [&](bool morning, bool down) {
@@ -313,7 +323,7 @@ Json RuralRushJson(const RuralRushAnalysis& a) {
     return j;
 }
 
-Json TotalJson(const TotalAnalysis& a, const ChartCoreInterface& core, const TrainCrossingAnalysis* crossing) {
+Json TotalJson(const TotalAnalysis& a, const ChartCoreInterface& core) {
     const std::vector<TrainTypeSetting*> kinds = core.dgSetting().GetTrainTypeSettings();
     Json j;
     j["lineType"] = a.IsUrban() ? "urban" : "rural";
@@ -329,12 +339,8 @@ Json TotalJson(const TotalAnalysis& a, const ChartCoreInterface& core, const Tra
     Json cross;
     cross["score"] = FloatJson(a.GetTrainCrossingScore());
     cross["count"] = a.GetTrainCrossingResultCount();
-    if (crossing) {
-        Json detail = CrossingJson(*crossing);
-        cross["tooNear"] = detail["tooNear"];
-        cross["incorrectSiding"] = detail["incorrectSiding"];
-        cross["incorrectExchange"] = detail["incorrectExchange"];
-    }
+    Json detail = CrossingJson(a.GetTrainCrossingAnalysis());
+    for (const char* key : {"tooNear", "incorrectSiding", "incorrectExchange"}) cross[key] = detail[key];
     j["crossing"] = cross;
     j["analysed"] = !gated;
     if (gated) return j;

@@ -34,6 +34,7 @@ Json SpecialJson(const SpecialRunAudit& a, const ChartCoreInterface& core);
 Json TripJson(TripAnalysis& a, bool bisdpt);
 Json UrbanRushJson(UrbanRushAnalysis& a, const ChartCoreInterface& core);
 Json RuralRushJson(const RuralRushAnalysis& a);
-Json TotalJson(const TotalAnalysis& a, const ChartCoreInterface& core, const TrainCrossingAnalysis* crossing);
+// With the findings of the total analysis' own crossing run.
+Json TotalJson(const TotalAnalysis& a, const ChartCoreInterface& core);
 
 }  // namespace velmarik::cli

@@ -2,7 +2,9 @@
 // generates a train, converts and validates documents; results on stdout, errors on stderr.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include <CLI/CLI.hpp>
@@ -13,7 +15,22 @@
 #define VELMARIK_VERSION "0.0.0"
 #endif
 
-int main(int argc, char** argv) {
+namespace {
+
+// Results that did not reach stdout (a full disk, a closed pipe) must not end in success.
+int FinishOutput(int code) {
+    using namespace velmarik::cli;
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        const int error = errno;
+        std::fprintf(stderr, "velmarik-audit: standard output: write error%s%s\n", error ? ": " : "",
+                     error ? std::strerror(error) : "");
+        return code == kExitOk || code == kExitFailed ? kExitWrite : code;
+    }
+    return code;
+}
+
+int Run(int argc, char** argv) {
     using namespace velmarik::cli;
     GlobalOptions options;
     options.stdoutTerminal = isatty(fileno(stdout)) != 0;
@@ -58,3 +75,7 @@ int main(int argc, char** argv) {
     }
     return options.exitCode;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return FinishOutput(Run(argc, argv)); }

@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "apps/velmarik-audit/clicommon.h"
 #include "chartcore/document/documentfile.h"
@@ -31,6 +33,8 @@ Session::~Session() = default;
 
 void Session::Load(const std::string& path) {
     path_ = path;
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw CliError(kExitBadInput, path + ": is a folder, not a document");
     if (!cp932::FileExists(path)) throw CliError(kExitBadInput, path + ": no such file");
     // The facade's one message box ("ファイル読み込みに失敗しました") tells less than the reason it
     // keeps, so only the reason is reported.

@@ -101,6 +101,8 @@ public:
     bool ContainsLongBeforeSidingTime() const;
     bool ContainsIncorrectSplitMergeStop() const;
 
+    // The crossing analysis the run made (the gate); its results are there even when it stopped the run.
+    const TrainCrossingAnalysis& GetTrainCrossingAnalysis() const { return *traincrossinganalysis_; }
     const UrbanRushAnalysis* GetUrbanRushAnalysis() const { return urbanrushanalysis_.get(); }
     const RuralRushAnalysis* GetRuralRushAnalysis() const { return ruralrushanalysis_.get(); }
     const SpecialRunAudit* GetSpecialRunAudit() const { return specialrunaudit_.get(); }

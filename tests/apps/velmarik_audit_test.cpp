@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -47,6 +49,14 @@ protected:
         r.err = Slurp(err);
         return r;
     }
+    // Runs a command with --json; its stdout must be one JSON document.
+    nlohmann::json AuditJson(const std::string& args, int expectedCode = 0) {
+        Outcome r = Audit("--json " + args);
+        EXPECT_EQ(r.code, expectedCode) << args << "\n" << r.err;
+        nlohmann::json j = nlohmann::json::parse(r.out, nullptr, false);
+        EXPECT_FALSE(j.is_discarded()) << args << ": not JSON:\n" << r.out.substr(0, 500);
+        return j;
+    }
     fs::path Write(const std::string& name, const std::string& bytes) {
         const fs::path p = dir_ / name;
         std::ofstream(p, std::ios::binary) << bytes;
@@ -71,7 +81,8 @@ TEST_F(AuditTest, HelpVersionAndUsageErrors) {
     const std::string ex = Example("velmarik_main_line.xml");
     for (const std::string& args : {std::string(), std::string("frobnicate"), "analyse --no-such-option " + ex,
                                     std::string("trip"), "rush " + ex + " --morning 6:00-7:00",
-                                    "analyse " + ex + " --central 無い駅"}) {
+                                    "analyse " + ex + " --central 無い駅", "express " + ex + " --train 無い列車",
+                                    "--json stops " + ex + " --train 無い列車"}) {
         SCOPED_TRACE(args);
         EXPECT_EQ(Audit(args).code, 2);
     }
@@ -129,6 +140,7 @@ TEST_F(AuditTest, BadDocumentsNameTheFileAndExitWithThree) {
         {notXml.string(), "notxml.xml:2: not well-formed XML"},
         {truncated.string(), "truncated.xml:"},  // with the line where it breaks off
         {wrongValue.string(), "empty_root.xml"},
+        {dir_.string(), "is a folder"},
     };
     for (const Case& c : cases) {
         for (const char* cmd : {"analyse", "validate", "crossing"}) {
@@ -150,7 +162,7 @@ TEST_F(AuditTest, ImportCsvReportsBadFieldsAndNeverTouchesTheInput) {
     Outcome r = Audit("import-csv --encoding utf-8 '" + doc.string() + "' '" + bad.string() + "' --in-place");
     EXPECT_EQ(r.code, 3);
     EXPECT_NE(r.out.find("3列目：6:02-30は：および－の両方を含んでいます"), std::string::npos) << r.out;
-    EXPECT_NE(r.err.find("bad.csv"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("bad.csv:6: import stopped"), std::string::npos) << r.err;  // the line of the field
     EXPECT_EQ(Slurp(doc), original);
 
     const fs::path good = Write("good.csv", "種別,,普通\r\n番号,,9001M\r\n名前,,\r\n号,,\r\n中岡,,600\r\n宮谷,,605\r\n");
@@ -213,6 +225,100 @@ TEST_F(AuditTest, CountConvertAndAnalysesRun) {
     Outcome harlemExpress = Audit("crossing --json " + Example("mnr_harlem.xml"));
     EXPECT_EQ(harlemExpress.code, 0);
     EXPECT_NE(harlemExpress.out.find("\"tooNear\""), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AuditTest, OutputThatCannotBeWrittenIsNotASuccess) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const std::string cmd = std::string("'") + VELMARIK_AUDIT + "' crossing " + Example("velmarik_main_line.xml") +
+                            " >/dev/full 2>'" + (dir_ / "err.txt").string() + "'";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 4);
+    EXPECT_NE(Slurp(dir_ / "err.txt").find("standard output"), std::string::npos);
+}
+
+TEST_F(AuditTest, ImportCsvInTheWrongEncodingSaysWhichToGive) {
+    const fs::path doc = Write("diagram.xml", Slurp(std::string(VELMARIK_SOURCE_DIR) + "/examples/velmarik_main_line.xml"));
+    const std::string utf8 = "種別,,普通\r\n番号,,9001M\r\n名前,,\r\n号,,\r\n中岡,,600\r\n";
+    const fs::path u = Write("utf8.csv", utf8);
+    Outcome r = Audit("import-csv '" + doc.string() + "' '" + u.string() + "'");
+    EXPECT_EQ(r.code, 3);
+    EXPECT_NE(r.err.find("--encoding utf-8"), std::string::npos) << r.err;
+    // Shift-JIS bytes read as UTF-8: the first line already holds them.
+    const fs::path sjis = Write("sjis.csv", "\x8e\xed\x95\xca,,\x95\x81\x92\xca\r\n");
+    r = Audit("import-csv --encoding utf-8 '" + doc.string() + "' '" + sjis.string() + "'");
+    EXPECT_EQ(r.code, 3);
+    EXPECT_NE(r.err.find("sjis.csv:1: not UTF-8"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+}
+
+TEST_F(AuditTest, CountWritesTheExportFormat) {
+    const fs::path out = dir_ / "count.csv";
+    Outcome r = Audit("count " + Example("velmarik_main_line.xml") + " --line 0 --station 中岡 -o '" + out.string() + "'");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string bytes = Slurp(out);
+    ASSERT_FALSE(bytes.empty());
+    // Shift-JIS (普通 is 95 81 92 CA), CR LF between lines and no line break after the last one,
+    // no header: the first field is the row number.
+    EXPECT_NE(bytes.find("\x95\x81\x92\xca"), std::string::npos);
+    EXPECT_EQ(bytes.find("\xe6\x99\xae"), std::string::npos);  // 普 in UTF-8
+    EXPECT_EQ(bytes.rfind("1,", 0), 0u);
+    EXPECT_NE(bytes.find("\r\n2,"), std::string::npos);
+    EXPECT_NE(bytes.back(), '\n');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\n') continue;
+        ASSERT_GT(i, 0u);
+        ASSERT_EQ(bytes[i - 1], '\r') << "bare LF at " << i;
+    }
+}
+
+TEST_F(AuditTest, JsonOfEveryCommandParsesAndIsComplete) {
+    const std::string main = Example("velmarik_main_line.xml"), harlem = Example("mnr_harlem.xml");
+    for (const std::string& ex : {main, harlem}) {
+        for (const std::string& args :
+             {"analyse " + ex, "analyse --rural --high-school '#3' " + ex, "crossing " + ex, "stops " + ex,
+              "trip " + ex + " '#0' '#5'", "chance-speed " + ex + " '#1' --as start", "rush " + ex,
+              "rush --rural --high-school '#1' --high-school '#4=7:30/16:00' " + ex, "count " + ex + " --line 0 --station '#0'",
+              "validate " + ex}) {
+            SCOPED_TRACE(args);
+            AuditJson(args);
+        }
+    }
+    // The total analysis of the example: its points add up to the total, every ordered pair of
+    // stations has its figures, every express train its route.
+    nlohmann::json total = AuditJson("analyse " + main);
+    int points = 0;
+    for (const auto& [name, part] : total["partialScores"].items()) points += part["points"].get<int>();
+    EXPECT_EQ(points, total["total"].get<int>());
+    const std::size_t n = AuditJson("validate " + main)["stations"].get<std::size_t>();
+    EXPECT_EQ(total["ridingChance"]["pairs"].size(), n * (n - 1));
+    for (const auto& kind : total["express"]["detail"]["kinds"]) {
+        for (const auto& t : kind["trains"]) EXPECT_EQ(t["routeStations"].size(), t["routeStationCount"].get<std::size_t>());
+    }
+    EXPECT_TRUE(total["crossing"]["tooNear"].is_array());
+
+    // Harlem: the total's crossing findings are the crossing analysis' own, list by list.
+    nlohmann::json gated = AuditJson("analyse " + harlem), crossing = AuditJson("crossing " + harlem);
+    EXPECT_FALSE(gated["analysed"].get<bool>());
+    EXPECT_EQ(gated["crossing"]["count"], crossing["count"]);
+    for (const char* list : {"tooNear", "incorrectSiding", "incorrectExchange"}) EXPECT_EQ(gated["crossing"][list], crossing[list]) << list;
+    // --train narrows the lists of trains.
+    nlohmann::json stops = AuditJson("stops " + main + " --train 1007M");
+    ASSERT_EQ(stops["trains"].size(), 1u);
+    EXPECT_EQ(stops["trains"][0]["id"], "1007M");
+    EXPECT_GT(stops["trains"][0]["itemCount"].get<int>(), 0);
+}
+
+TEST_F(AuditTest, GenerateReportsSettingsThatDoNotLead) {
+    // The Harlem line has no automatic-train settings for its trains.
+    Outcome r = Audit("generate " + Example("mnr_harlem.xml"));
+    EXPECT_EQ(r.code, 3);
+    EXPECT_NE(r.err.find("do not lead from"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty());
 }
 
 }  // namespace

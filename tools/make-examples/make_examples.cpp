@@ -14,12 +14,17 @@
 
 int main(int argc, char** argv) {
     const std::string dir = argc > 1 ? argv[1] : std::string(VELMARIK_SOURCE_DIR) + "/examples";
-    if (argc > 2 || (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help"))) {
+    if (argc == 2 && (dir == "-h" || dir == "--help")) {
+        std::printf("usage: make-examples [OUTPUT_DIR]\n");
+        return 0;
+    }
+    if (argc > 2 || (!dir.empty() && dir[0] == '-')) {
         std::fprintf(stderr, "usage: make-examples [OUTPUT_DIR]\n");
         return 2;
     }
     velmarik::ChartCoreInterface core;
-    // A main line of 40 stations with a dead-end branch and a loop line, 120 trains each way.
+    // The generator's defaults: a main line of 40 stations with two dead-end branch lines (12 and 6
+    // stations), single track on the last third of the main line and on the branches, 120 trains each way.
     velmarik::diagramgen::Options options;
     velmarik::diagramgen::Generate(options, core);
     const std::string path = dir + "/velmarik_main_line.xml";
