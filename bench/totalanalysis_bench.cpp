@@ -16,13 +16,15 @@
 namespace velmarik {
 namespace {
 
-// Step k of the series: 100 * 2^k / 4 stations and 1000 * 2^k / 4 trains per direction, so that
-// step 2 is the large diagram of scale 1.
+// Step k of the series: the large diagram of scale 1 (40 main-line stations, six branch lines of
+// 20 + 5 x 10 stations, 1,000 trains per direction) times 2^k / 2, so that every step has exactly
+// twice the stations (55, 110, 220, 440) and twice the trains of the one before, and step 1 is
+// the large diagram itself. The branch lines keep their number and grow longer.
 diagramgen::Options Step(int k) {
     diagramgen::Options o = diagramgen::LargeDiagram(1);
-    o.mainStations = o.mainStations * (1 << k) / 4;
-    o.branchStations = o.branchStations * (1 << k) / 4;
-    o.trainsPerDirection = o.trainsPerDirection * (1 << k) / 4;
+    o.mainStations = o.mainStations * (1 << k) / 2;
+    o.branchStations = o.branchStations * (1 << k) / 2;
+    o.trainsPerDirection = o.trainsPerDirection * (1 << k) / 2;
     // Double track throughout: single-track meetings of generated trains are crossing findings.
     o.singleTrackSections = false;
     return o;
@@ -71,7 +73,7 @@ void BM_TotalAnalysis(benchmark::State& state) {
                                                    d.core.GetTrainInfo().GetTrainCount(false));
     state.counters["score"] = score;
 }
-BENCHMARK(BM_TotalAnalysis)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TotalAnalysis)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Every ordered station pair over the whole day, as the riding-chance part runs them.
 void BM_AllPairTripSearches(benchmark::State& state) {
@@ -90,10 +92,13 @@ void BM_AllPairTripSearches(benchmark::State& state) {
             }
         benchmark::DoNotOptimize(chances);
     }
+    state.counters["stations"] = static_cast<double>(names.size());
+    state.counters["trains"] = static_cast<double>(d.core.GetTrainInfo().GetTrainCount(true) +
+                                                   d.core.GetTrainInfo().GetTrainCount(false));
     state.counters["searches"] = static_cast<double>(names.size() * (names.size() - 1));
     state.counters["chances"] = static_cast<double>(chances);
 }
-BENCHMARK(BM_AllPairTripSearches)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AllPairTripSearches)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace velmarik

@@ -87,6 +87,26 @@ TEST_F(RuralRush, MiddleStationBothDirectionsAndStartingTrains) {
     EXPECT_FLOAT_EQ(rural.GetScore(false, false, "P1"), 1.0f);
 }
 
+TEST_F(RuralRush, LastStationDownInTheMorningUpInTheAfternoon) {
+    // The last station: the morning down and the afternoon up trains count.
+    d.Train(true, "dm", {At("P2", T(7, 40)), At("P3", T(7, 50))});
+    d.Train(false, "ua", {At("P3", T(15, 40)), At("P2", T(15, 50))});
+    d.Finish();
+    RuralRushAnalysis rural(d.core);
+    rural.StartAnalysis({"P3"}, {T(8, 0)}, {T(15, 30)});
+    EXPECT_EQ(rural.GetMorningResultCount(true, "P3"), 1);
+    EXPECT_EQ(rural.GetMorningResultCount(false, "P3"), 0);
+    EXPECT_EQ(rural.GetEveningResultCount(true, "P3"), 0);
+    EXPECT_EQ(rural.GetEveningResultCount(false, "P3"), 1);
+    EXPECT_FLOAT_EQ(rural.GetFinalScore(), (1.0f + 0.0f + 0.0f + 1.0f) / 4.0f);
+
+    // No station given: score 0 rather than an undefined mean.
+    RuralRushAnalysis none(d.core);
+    none.StartAnalysis({}, {}, {});
+    EXPECT_TRUE(none.GetHighSchoolStationNames().empty());
+    EXPECT_EQ(none.GetFinalScore(), 0.0f);
+}
+
 TEST(UrbanRushScores, Tables) {
     const std::vector<std::pair<TimeSpan, float>> spans = {
         {TimeSpan(0, 10, 0), 0.2f}, {TimeSpan(0, 10, 1), 0.0f}, {TimeSpan(0, 6, 0), 1.0f},
