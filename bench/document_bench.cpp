@@ -12,6 +12,7 @@
 #include <new>
 #include <string>
 
+#include "chartcore/document/cp932decoder.h"
 #include "chartcore/document/diagramdocument.h"
 #include "chartcore/document/documentfile.h"
 #include "chartcore/facade/chartcoreinterface.h"
@@ -201,6 +202,21 @@ void BM_DecodeCp932(benchmark::State& state) {
     peak.Report(state);
 }
 BENCHMARK(BM_DecodeCp932)->Unit(benchmark::kMillisecond);
+
+// The table decoder the loader uses, on the same bytes (the same text as above).
+void BM_DecodeCp932Table(benchmark::State& state) {
+    std::string bytes, error;
+    if (!docfile::ReadWholeFile(DiagramFile(), bytes, error)) std::abort();
+    docxml::Cp932ToUtf8("\x82\xa0");  // the table is built once per process, outside the timing
+    PeakHeap peak;
+    for (auto _ : state) {
+        docxml::Cp932Text text = docxml::Cp932ToUtf8(bytes);
+        if (!text.ok()) state.SkipWithError("decode failed");
+        benchmark::DoNotOptimize(text.text.data());
+    }
+    peak.Report(state);
+}
+BENCHMARK(BM_DecodeCp932Table)->Unit(benchmark::kMillisecond);
 
 void BM_ReadParsedDocument(benchmark::State& state) {
     const std::string text = DiagramText();

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <deque>
 #include <unordered_map>
+#include <utility>
 
 #include "chartcore/document/documentfile.h"
 #include "chartcore/document/modelxml.h"
@@ -107,14 +108,99 @@ std::string_view DeclaredEncoding(std::string_view bytes) {
     return decl.substr(at + 1, close - at - 1);
 }
 
-void Parse(pugi::xml_document& doc, const void* data, std::size_t size, pugi::xml_encoding encoding) {
-    pugi::xml_parse_result result = doc.load_buffer(data, size, kParseOptions, encoding);
-    if (!result) {
+// The text a document is parsed from: a buffer from pugixml's allocator, which the document
+// takes over and parses in place, so the text is not copied once more. Freed here when it never
+// reaches a document.
+class ParseBuffer {
+public:
+    // `size` bytes of text; a UTF-8 text gets a terminating NUL, as pugixml gives its own copies.
+    ParseBuffer(std::size_t size, pugi::xml_encoding encoding)
+        : size_(encoding == pugi::encoding_utf8 ? size + 1 : size), encoding_(encoding) {
+        data_ = static_cast<char*>(pugi::get_memory_allocation_function()(size_ == 0 ? 1 : size_));
+        if (!data_) {
+            DocumentError e;
+            e.reason = "not enough memory to read the document";
+            throw DocumentReadError(std::move(e));
+        }
+        if (encoding == pugi::encoding_utf8) data_[size] = '\0';
+    }
+    ParseBuffer(ParseBuffer&& other) noexcept
+        : data_(std::exchange(other.data_, nullptr)), size_(other.size_), encoding_(other.encoding_) {}
+    ParseBuffer(const ParseBuffer&) = delete;
+    ParseBuffer& operator=(const ParseBuffer&) = delete;
+    ParseBuffer& operator=(ParseBuffer&&) = delete;
+    ~ParseBuffer() {
+        if (data_) pugi::get_memory_deallocation_function()(data_);
+    }
+
+    char* Text() { return data_; }
+
+    // Parses the text into the document, which owns the buffer from then on. A failure names the
+    // line where the XML stops, from the index of the text.
+    void ParseInto(pugi::xml_document& doc, const docxml::LineIndex& lines) {
+        pugi::xml_parse_result result =
+            doc.load_buffer_inplace_own(std::exchange(data_, nullptr), size_, kParseOptions, encoding_);
+        if (result) return;
         DocumentError e;
         e.reason = std::string("not well-formed XML at byte ") + std::to_string(result.offset) + ": " +
                    result.description();
+        e.line = lines.LineAt(result.offset);
         throw DocumentReadError(std::move(e));
     }
+
+private:
+    char* data_;
+    std::size_t size_;
+    pugi::xml_encoding encoding_;
+};
+
+// The text of the file's bytes, ready for parsing, with its lines indexed.
+ParseBuffer PrepareText(std::string_view bytes, docxml::LineIndex& lines) {
+    lines.Clear();
+    const unsigned char* u = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (bytes.size() >= 2 && ((u[0] == 0xFF && u[1] == 0xFE) || (u[0] == 0xFE && u[1] == 0xFF))) {
+        // pugixml converts UTF-16 itself; offsets then count in its converted text, which has no
+        // index here.
+        ParseBuffer buffer(bytes.size(), pugi::encoding_auto);
+        if (!bytes.empty()) std::memcpy(buffer.Text(), bytes.data(), bytes.size());
+        return buffer;
+    }
+    const bool utf8Bom = bytes.size() >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF;
+    std::string_view declared = DeclaredEncoding(bytes);
+    if (utf8Bom || EqualsNoCase(declared, "utf-8") || EqualsNoCase(declared, "utf8")) {
+        ParseBuffer buffer(bytes.size(), pugi::encoding_utf8);
+        if (!bytes.empty()) std::memcpy(buffer.Text(), bytes.data(), bytes.size());
+        lines.Start();
+        lines.AddLinesOf(bytes);
+        return buffer;
+    }
+    if (!docxml::Cp932TableAvailable()) {
+        cp932::TextResult text = cp932::ToUtf8(bytes);
+        if (!text.ok()) {
+            DocumentError e;
+            e.reason = text.error;
+            throw DocumentReadError(std::move(e));
+        }
+        ParseBuffer buffer(text.text.size(), pugi::encoding_utf8);
+        if (!text.text.empty()) std::memcpy(buffer.Text(), text.text.data(), text.text.size());
+        lines.Start();
+        lines.AddLinesOf(text.text);
+        return buffer;
+    }
+    docxml::Cp932Scan scan = docxml::ScanCp932(bytes);
+    if (!scan.ok) {
+        DocumentError e;
+        e.reason = docxml::Cp932ErrorMessage(bytes, scan.badOffset);
+        docxml::LineIndex before;
+        before.Start();
+        before.AddLinesOf(bytes.substr(0, scan.badOffset));
+        e.line = before.LineAt(static_cast<std::ptrdiff_t>(scan.badOffset));
+        throw DocumentReadError(std::move(e));
+    }
+    ParseBuffer buffer(scan.utf8Size, pugi::encoding_utf8);
+    lines.Start();
+    docxml::DecodeCp932(bytes, scan, buffer.Text(), &lines);
+    return buffer;
 }
 
 bool IsAscii(std::string_view text) {
@@ -295,10 +381,26 @@ void Read(const pugi::xml_document& doc, DiagramContent& content) {
     content.hasSplitMerge = false;
 }
 
+void Read(const pugi::xml_document& doc, DiagramContent& content, const docxml::LineIndex& lines) {
+    try {
+        Read(doc, content);
+    } catch (DocumentReadError& e) {
+        if (e.Error().line == 0) e.Error().line = lines.LineAt(e.TextOffset());
+        throw;
+    }
+}
+
 void MoveInto(DiagramContent& content, const DiagramParts& target) {
     target.lines = std::move(content.lines);
     target.trains = std::move(content.trains);
+    // Display switches the document does not hold belong to the session, not to the file.
+    const bool subCarMgmt = target.dgsetting.bSubCarMgmt();
+    const bool sidingDrawing = target.dgsetting.bSidingDrawing();
+    const bool hourDrawing = target.dgsetting.bHourDrawing();
     target.dgsetting = std::move(content.dgsetting);
+    target.dgsetting.SetbSubCarMgmt(subCarMgmt);
+    target.dgsetting.SetbSidingDrawing(sidingDrawing);
+    target.dgsetting.SetbHourDrawing(hourDrawing);
     target.tmsetting = content.tmsetting;
     target.autotraininfo = std::move(content.autotraininfo);
     target.carmgmt = std::move(content.carmgmt);
@@ -350,32 +452,19 @@ bool EncodeForFile(std::string_view utf8Text, std::string& bytes, std::string& e
     return true;
 }
 
-void LoadBytes(std::string_view bytes, pugi::xml_document& doc) {
+void LoadBytes(std::string_view bytes, pugi::xml_document& doc, docxml::LineIndex* lines) {
     doc.reset();
-    const unsigned char* u = reinterpret_cast<const unsigned char*>(bytes.data());
-    if (bytes.size() >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF) {
-        Parse(doc, bytes.data(), bytes.size(), pugi::encoding_utf8);
-        return;
-    }
-    if (bytes.size() >= 2 && ((u[0] == 0xFF && u[1] == 0xFE) || (u[0] == 0xFE && u[1] == 0xFF))) {
-        Parse(doc, bytes.data(), bytes.size(), pugi::encoding_auto);
-        return;
-    }
-    std::string_view declared = DeclaredEncoding(bytes);
-    if (EqualsNoCase(declared, "utf-8") || EqualsNoCase(declared, "utf8")) {
-        Parse(doc, bytes.data(), bytes.size(), pugi::encoding_utf8);
-        return;
-    }
-    cp932::TextResult text = cp932::ToUtf8(bytes);
-    if (!text.ok()) {
-        DocumentError e;
-        e.reason = text.error;
-        throw DocumentReadError(std::move(e));
-    }
-    Parse(doc, text.text.data(), text.text.size(), pugi::encoding_utf8);
+    docxml::LineIndex local;
+    docxml::LineIndex& index = lines ? *lines : local;
+    ParseBuffer text = PrepareText(bytes, index);
+    text.ParseInto(doc, index);
 }
 
-void LoadFile(const std::string& path, pugi::xml_document& doc) {
+void LoadFile(const std::string& path, pugi::xml_document& doc, docxml::LineIndex* lines) {
+    doc.reset();
+    docxml::LineIndex local;
+    docxml::LineIndex& index = lines ? *lines : local;
+    index.Clear();
     std::string bytes;
     std::string error;
     if (!docfile::ReadWholeFile(path, bytes, error)) {
@@ -385,10 +474,13 @@ void LoadFile(const std::string& path, pugi::xml_document& doc) {
         throw DocumentReadError(std::move(e));
     }
     try {
-        LoadBytes(bytes, doc);
+        ParseBuffer text = PrepareText(bytes, index);
+        // The file's bytes are not needed while the document is parsed.
+        std::string().swap(bytes);
+        text.ParseInto(doc, index);
     } catch (DocumentReadError& e) {
         e.Error().file = path;
-        throw DocumentReadError(e.Error());
+        throw;
     }
 }
 

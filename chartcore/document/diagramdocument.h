@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "chartcore/document/cp932decoder.h"
 #include "chartcore/document/documenterror.h"
 #include "chartcore/model/diagramsetting.h"
 #include "chartcore/model/lineinfo.h"
@@ -86,9 +87,13 @@ void ReadOldLayout(const pugi::xml_document& doc, DiagramParts& parts);
 // Reads a document of either layout into `content`: the current one, or the older one when the
 // root's first child holds no version number. Throws DocumentReadError.
 void Read(const pugi::xml_document& doc, DiagramContent& content);
+// The same, naming in a failure the line of the element concerned, from the index LoadBytes or
+// LoadFile made of the document's text.
+void Read(const pugi::xml_document& doc, DiagramContent& content, const docxml::LineIndex& lines);
 
 // Moves what was read into the model (the split/merge information only when the document held
-// it). `content` is left empty.
+// it). The display switches the document does not store (bSubCarMgmt, bSidingDrawing,
+// bHourDrawing) stay as the model had them. `content` is left empty.
 void MoveInto(DiagramContent& content, const DiagramParts& target);
 
 // Writes the document to the file in CP932, replacing the file atomically. False with `error`
@@ -109,12 +114,14 @@ bool FileBytes(const pugi::xml_document& doc, std::string& bytes, std::string& e
 
 // Parses the bytes of a file into `doc`. The bytes are CP932 unless they start with a UTF-8 or
 // UTF-16 byte-order mark or the declaration names UTF-8. Throws DocumentReadError for bytes
-// that are not valid in their encoding or not well-formed XML.
-void LoadBytes(std::string_view bytes, pugi::xml_document& doc);
+// that are not valid in their encoding or not well-formed XML, with the line where they stop.
+// When `lines` is given it receives the line index of the parsed text (nothing is indexed for
+// UTF-16), for naming the line of an element that later fails to read.
+void LoadBytes(std::string_view bytes, pugi::xml_document& doc, docxml::LineIndex* lines = nullptr);
 
 // Reads and parses a file (at most docfile::kMaxDocumentBytes). Throws DocumentReadError naming
 // the file.
-void LoadFile(const std::string& path, pugi::xml_document& doc);
+void LoadFile(const std::string& path, pugi::xml_document& doc, docxml::LineIndex* lines = nullptr);
 
 }  // namespace diagramdocument
 }  // namespace velmarik

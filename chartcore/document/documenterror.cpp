@@ -19,7 +19,12 @@ std::string DocumentError::Describe() const {
     return s;
 }
 
-DocumentReadError::DocumentReadError(DocumentError error)
-    : std::runtime_error(error.Describe()), error_(std::move(error)) {}
+std::string DocumentError::Location() const {
+    if (line <= 0) return file;
+    return file + ":" + std::to_string(line);
+}
+
+DocumentReadError::DocumentReadError(DocumentError error, std::ptrdiff_t textOffset)
+    : std::runtime_error(error.Describe()), error_(std::move(error)), textOffset_(textOffset) {}
 
 }  // namespace velmarik

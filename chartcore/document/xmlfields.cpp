@@ -84,7 +84,7 @@ void Fail(pugi::xml_node node, std::string reason, std::string value) {
     e.path = NodePath(node);
     e.reason = std::move(reason);
     e.value = Quoted(value);
-    throw DocumentReadError(std::move(e));
+    throw DocumentReadError(std::move(e), node.offset_debug());
 }
 
 pugi::xml_node FirstElement(pugi::xml_node parent) {
@@ -206,7 +206,7 @@ pugi::xml_node ChildReader::Next(const char* expected) {
         DocumentError e;
         e.path = NodePath(parent_) + "/" + expected;
         e.reason = "element missing";
-        throw DocumentReadError(std::move(e));
+        throw DocumentReadError(std::move(e), parent_.offset_debug());
     }
     pugi::xml_node n = next_;
     next_ = NextElement(next_);
@@ -219,7 +219,7 @@ pugi::xml_node FirstChildOf(pugi::xml_node section, const char* expected) {
         DocumentError e;
         e.path = NodePath(section) + "/" + expected;
         e.reason = "element missing";
-        throw DocumentReadError(std::move(e));
+        throw DocumentReadError(std::move(e), section.offset_debug());
     }
     return n;
 }

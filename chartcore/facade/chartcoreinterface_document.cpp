@@ -53,9 +53,10 @@ bool ChartCoreInterface::OnOpenFile(const std::string& filename) {
     lastDocumentError_.Clear();
     try {
         pugi::xml_document doc;
-        diagramdocument::LoadFile(filename, doc);
+        docxml::LineIndex lines;  // names the line of an element that fails to read
+        diagramdocument::LoadFile(filename, doc, &lines);
         DiagramContent content;
-        diagramdocument::Read(doc, content);
+        diagramdocument::Read(doc, content, lines);
         const float version = content.version;
         diagramdocument::MoveInto(content, PartsOf(lineInfoList_, trainInfo_, dgsetting_, tmsetting_,
                                                    *autotraininfo_, *carMgmtLib_));

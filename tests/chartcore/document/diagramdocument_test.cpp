@@ -434,6 +434,40 @@ TEST(DocumentBytes, UnreadableInputFailsWithReason) {
     }
 }
 
+// A failure names the line of the file: where the XML breaks off, where the bytes stop being
+// CP932, or where the element that fails to read starts.
+TEST(DocumentBytes, FailuresNameTheLine) {
+    const std::string head = "<?xml version=\"1.0\" encoding=\"shift-jis\"?>\r\n<Velmarik>\r\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int line;
+    };
+    const Case cases[] = {
+        {"tags that do not match", head + "  <Version>2.5</Version>\r\n  <a>\r\n  </b>\r\n</Velmarik>\r\n", 5},
+        {"bytes that are not CP932", head + "\n\r  <Version>\x82\xa0\x81\x20</Version>", 5},
+        {"element that does not read",
+         head + "\r\n  <Version>2.5</Version>\n  <Diagram>\r\n  <Setting>\r\n  </Setting>\r\n</Diagram>\r</Velmarik>", 6},
+        {"element that does not read, UTF-8",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Velmarik>\n<Version>2.5</Version>\n<D><設定>\n<何分目か>x</何分目か>"
+         "</設定></D>\n</Velmarik>",
+         5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        docxml::LineIndex lines;
+        try {
+            pugi::xml_document doc;
+            diagramdocument::LoadBytes(c.bytes, doc, &lines);
+            DiagramContent content;
+            diagramdocument::Read(doc, content, lines);
+            ADD_FAILURE() << "read did not fail";
+        } catch (const DocumentReadError& e) {
+            EXPECT_EQ(e.Error().line, c.line) << e.Error().Describe();
+        }
+    }
+}
+
 TEST(DocumentBytes, DeepNestingFailsWithoutCrash) {
     constexpr int depth = 200000;
     std::string bytes;

@@ -1,0 +1,74 @@
+// Decoding document bytes in CP932 by table, and the line index that turns offsets in the decoded
+// text back into line numbers of the file.
+//
+// The table is filled once, on first use, from the platform's converter: every single byte and
+// every two-byte sequence is converted on its own, so the decoded text is exactly what the
+// converter makes of the whole file (cp932::ToUtf8), failures and their messages included, at a
+// fraction of the cost.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmarik::docxml {
+
+// Where each line of a text begins. Lines end at LF, at CR LF and at a CR on its own, as
+// everywhere else in the system.
+class LineIndex {
+public:
+    // Starts an index of a new text; until then, and after Clear, no line is known.
+    void Start() {
+        starts_.clear();
+        indexed_ = true;
+    }
+    void Clear() {
+        starts_.clear();
+        indexed_ = false;
+    }
+    bool Indexed() const { return indexed_; }
+    // Records every line start of the text, which begins at `base` in the indexed text.
+    void AddLinesOf(std::string_view text, std::size_t base = 0);
+    // Records that a line starts at the offset (after a line break); offsets come in order.
+    void AddLineStart(std::size_t offset) { starts_.push_back(static_cast<std::uint32_t>(offset)); }
+    // The line (from 1) holding the offset; 0 when the offset is negative or nothing is indexed.
+    int LineAt(std::ptrdiff_t offset) const;
+
+private:
+    std::vector<std::uint32_t> starts_;  // documents are capped well below 4 GiB
+    bool indexed_ = false;
+};
+
+// The UTF-8 size of the CP932 bytes, or the offset of the first byte sequence CP932 does not
+// define (a lead byte cut off at the end counts as such).
+struct Cp932Scan {
+    bool ok = false;
+    bool ascii = true;  // every byte is below 0x80: the text is the bytes as they are
+    std::size_t utf8Size = 0;
+    std::size_t badOffset = 0;
+};
+
+// False when the table cannot be built (no converter on the platform); the callers then fall
+// back to cp932::ToUtf8, which reports that.
+bool Cp932TableAvailable();
+
+Cp932Scan ScanCp932(std::string_view bytes);
+
+// Writes the UTF-8 text of bytes that ScanCp932 accepted (with `scan` its outcome) into `out`,
+// which holds scan.utf8Size bytes, recording the line starts of the text in `lines` when given.
+void DecodeCp932(std::string_view bytes, const Cp932Scan& scan, char* out, LineIndex* lines);
+
+// The message cp932::ToUtf8 gives for bytes that fail at the offset.
+std::string Cp932ErrorMessage(std::string_view bytes, std::size_t badOffset);
+
+// Both steps in one: the text, or (error set) the same message as cp932::ToUtf8.
+struct Cp932Text {
+    std::string text;
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+Cp932Text Cp932ToUtf8(std::string_view bytes);
+
+}  // namespace velmarik::docxml

@@ -1,0 +1,132 @@
+#include "chartcore/document/cp932decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "utilkit/cp932file.h"
+
+namespace velmarik {
+namespace {
+
+using docxml::LineIndex;
+
+// The table decoder must give what the platform converter gives, text and failure message alike,
+// for every single byte and every byte pair, on its own and between other characters (so that a
+// pair cut off at the end, or a lead byte taking the next character's byte, shows).
+TEST(Cp932Decoder, AgreesWithTheConverterOnEveryByteAndPair) {
+    ASSERT_TRUE(docxml::Cp932TableAvailable());
+    int mismatches = 0;
+    int decoded = 0;
+    // The decoder writes into a buffer of exactly the scanned size; the bytes after it must stay.
+    auto decodedInPlace = [](const std::string& bytes, bool& guardIntact) {
+        docxml::Cp932Scan scan = docxml::ScanCp932(bytes);
+        guardIntact = true;
+        if (!scan.ok) return std::string();
+        std::vector<char> buffer(scan.utf8Size + 8, '#');
+        docxml::DecodeCp932(bytes, scan, buffer.data(), nullptr);
+        guardIntact = std::string(buffer.end() - 8, buffer.end()) == "########";
+        return std::string(buffer.data(), scan.utf8Size);
+    };
+    auto check = [&](const std::string& bytes) {
+        cp932::TextResult expected = cp932::ToUtf8(bytes);
+        docxml::Cp932Text actual = docxml::Cp932ToUtf8(bytes);
+        bool guardIntact = true;
+        const std::string inPlace = decodedInPlace(bytes, guardIntact);
+        if (expected.text != actual.text || expected.error != actual.error || !guardIntact ||
+            (expected.ok() && inPlace != expected.text)) {
+            if (++mismatches <= 5) {
+                ADD_FAILURE() << "bytes " << ::testing::PrintToString(bytes) << ": converter \"" << expected.error
+                              << "\", table \"" << actual.error << "\"";
+            }
+        } else if (expected.ok()) {
+            ++decoded;
+        }
+    };
+    for (int a = 0; a < 256; ++a) {
+        const std::string one(1, static_cast<char>(a));
+        check(one);
+        check("x\r\n" + one + "\x82\xa0");
+        for (int b = 0; b < 256; ++b) {
+            const std::string two = one + static_cast<char>(b);
+            check(two);
+            check("\x88\x9f\n" + two + "q");
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(decoded, 7000);  // CP932 defines some 7,900 double-byte characters
+}
+
+TEST(Cp932Decoder, DecodesIntoTheBufferAndIndexesTheLines) {
+    const std::string bytes = "\x93\x8c\x8b\x9e\r\nab\rc\n\n\xb1";  // 東京 CR LF ab CR c LF LF ｱ
+    docxml::Cp932Scan scan = docxml::ScanCp932(bytes);
+    ASSERT_TRUE(scan.ok);
+    EXPECT_FALSE(scan.ascii);
+    std::string text(scan.utf8Size, '\0');
+    LineIndex lines;
+    lines.Start();
+    docxml::DecodeCp932(bytes, scan, text.data(), &lines);
+    EXPECT_EQ(text, "東京\r\nab\rc\n\nｱ");
+    // 東京 takes bytes 0-5 of the text, CR LF 6-7, "ab" 8-9, CR 10, "c" 11, LF 12, LF 13, ｱ 14-16.
+    EXPECT_EQ(lines.LineAt(0), 1);
+    EXPECT_EQ(lines.LineAt(7), 1);
+    EXPECT_EQ(lines.LineAt(8), 2);
+    EXPECT_EQ(lines.LineAt(10), 2);
+    EXPECT_EQ(lines.LineAt(11), 3);
+    EXPECT_EQ(lines.LineAt(13), 4);
+    EXPECT_EQ(lines.LineAt(14), 5);
+    EXPECT_EQ(lines.LineAt(-1), 0);
+
+    LineIndex none;
+    EXPECT_EQ(none.LineAt(3), 0);  // nothing indexed: no line is known
+}
+
+// On a real document the decoded text is the converter's, and the line index made while decoding
+// (eight ASCII bytes at a time where it can) is the one made from the text afterwards.
+TEST(Cp932Decoder, RealDocumentGivesTheConvertersTextAndLines) {
+    std::ifstream in(std::string(VELMARIK_SOURCE_DIR) + "/examples/mnr_harlem.xml", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(bytes.empty());
+    docxml::Cp932Scan scan = docxml::ScanCp932(bytes);
+    ASSERT_TRUE(scan.ok);
+    std::string text(scan.utf8Size, '\0');
+    LineIndex whileDecoding;
+    whileDecoding.Start();
+    docxml::DecodeCp932(bytes, scan, text.data(), &whileDecoding);
+    EXPECT_EQ(text, cp932::ToUtf8(bytes).text);
+    LineIndex afterwards;
+    afterwards.Start();
+    afterwards.AddLinesOf(text);
+    for (std::size_t at = 0; at <= text.size(); ++at) {
+        const auto offset = static_cast<std::ptrdiff_t>(at);
+        if (whileDecoding.LineAt(offset) != afterwards.LineAt(offset)) {
+            ADD_FAILURE() << "line index differs at " << at;
+            break;
+        }
+    }
+    EXPECT_GT(afterwards.LineAt(static_cast<std::ptrdiff_t>(text.size())), 10000);
+}
+
+TEST(Cp932Decoder, ScanStopsAtTheFirstBadSequence) {
+    struct Case {
+        std::string bytes;
+        std::size_t badOffset;
+    };
+    const Case cases[] = {
+        {"ab\x81", 2},            // a lead byte cut off at the end
+        {"\x82\xa0\x81\x20", 2},  // a lead byte followed by a byte that is no trail byte
+        {"a\xa0\x82\xa0", 1},     // 0xA0 is not a character
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.bytes));
+        docxml::Cp932Scan scan = docxml::ScanCp932(c.bytes);
+        EXPECT_FALSE(scan.ok);
+        EXPECT_EQ(scan.badOffset, c.badOffset);
+    }
+}
+
+}  // namespace
+}  // namespace velmarik
