@@ -103,9 +103,6 @@ void PrintJson(const nlohmann::ordered_json& j);
 // A result picture as text lines.
 void PrintPicture(const TextCanvas& canvas, const GlobalOptions& options);
 
-// The line on which a byte offset of a document's text lies (counted from 1), or 0.
-int LineOfTextOffset(const std::string& path, long long offset);
-
 // Registration of the subcommands.
 void AddDocumentCommands(CLI::App& app, GlobalOptions& options);
 void AddAnalysisCommands(CLI::App& app, GlobalOptions& options);

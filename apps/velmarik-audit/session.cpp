@@ -45,13 +45,8 @@ void Session::Load(const std::string& path) {
     if (ok) return;
     DocumentError error = core_->LastDocumentError();
     if (error.file.empty()) error.file = path;
-    const std::string marker = "at byte ";
-    if (const auto at = error.reason.find(marker); at != std::string::npos && error.path.empty()) {
-        const long long offset = std::atoll(error.reason.c_str() + at + marker.size());
-        if (const int line = LineOfTextOffset(path, offset); line > 0) {
-            error.file += ":" + std::to_string(line);
-        }
-    }
+    // The reader knows the line of the XML error or of the element concerned.
+    if (error.line > 0) error.file += ":" + std::to_string(error.line);
     throw CliError(kExitBadInput, error.Describe());
 }
 
@@ -140,29 +135,6 @@ void PrintJson(const nlohmann::ordered_json& j) {
 
 void PrintPicture(const TextCanvas& canvas, const GlobalOptions& options) {
     PrintLines(canvas.Lines(options.Colour()));
-}
-
-int LineOfTextOffset(const std::string& path, long long offset) {
-    std::string bytes, error;
-    if (!docfile::ReadWholeFile(path, bytes, error)) return 0;
-    // The reader parses UTF-8 files as they are and converts CP932 ones first; the offset counts
-    // in the parsed text. Line breaks are the same bytes in both encodings.
-    std::string text = bytes;
-    const bool utf8 = (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF) ||
-                      bytes.substr(0, 100).find("utf-8") != std::string::npos ||
-                      bytes.substr(0, 100).find("UTF-8") != std::string::npos;
-    if (!utf8) {
-        cp932::TextResult r = cp932::ToUtf8(bytes);
-        if (r.ok()) text = std::move(r.text);
-    }
-    if (offset < 0) return 0;
-    const std::size_t end = std::min<std::size_t>(static_cast<std::size_t>(offset), text.size());
-    int line = 1;
-    for (std::size_t i = 0; i < end; ++i) {
-        if (text[i] == '\n') ++line;
-        else if (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')) ++line;
-    }
-    return line;
 }
 
 }  // namespace velmarik::cli
