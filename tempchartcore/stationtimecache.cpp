@@ -1,37 +1,12 @@
 #include "tempchartcore/stationtimecache.h"
 
+#include "chartcore/model/timelookuprules.h"
 #include "chartcore/facade/chartcoreinterface.h"
 #include "utilkit/utilkitinterface.h"
 
 namespace velmarik {
 
-namespace {
-
-constexpr DateTime kReferenceDay = DateTime(2009, 1, 1);
-constexpr DateTime kNextDay = DateTime(2009, 1, 2);
-
-// The entry kinds as the time lookup tells them apart: any entry that is not a passing entry
-// counts as a stop; passing entries may or may not carry a time.
-bool IsStopEntry(const TimetableItem* item) { return item && !item->IsPassage(); }
-bool IsPassingWithTime(const TimetableItem* item) { return item && item->IsPassage() && !item->Time().IsEmpty(); }
-bool HasTime(const TimetableItem* item) { return item && !item->Time().IsEmpty(); }
-
-// A duration of the given seconds rounded to the nearest millisecond, halves away from zero.
-TimeSpan MillisecondsFromSeconds(double seconds) {
-    const double millis = seconds * 1000.0;
-    const auto rounded = static_cast<std::int64_t>(millis + (millis >= 0.0 ? 0.5 : -0.5));
-    return TimeSpan(rounded * TimeSpan::TicksPerMillisecond);
-}
-
-// Results that an interpolation across midnight put on the day before or after come back onto
-// the reference day; exactly 24:00 stays.
-DateTime OntoReferenceDay(DateTime t) {
-    if (t > kNextDay) return t - TimeSpan::FromDays(1);
-    if (!t.IsEmpty() && t < kReferenceDay) return t + TimeSpan::FromDays(1);
-    return t;
-}
-
-}  // namespace
+using namespace timelookup;
 
 StationTimeCache::StationTimeCache(const ChartCoreInterface&, const StationNames& names, const StationMap& stations)
     : names_(names), stations_(stations) {

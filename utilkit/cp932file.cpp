@@ -79,19 +79,6 @@ RunResult Run(iconv_t cd, std::string_view input) {
     return r;
 }
 
-// Line (from 1) of a byte offset, counting CR, LF and CR LF as one break each.
-std::size_t LineOf(std::string_view text, std::size_t offset) {
-    std::size_t line = 1;
-    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            ++line;
-            if (i + 1 < offset && text[i + 1] == '\n') ++i;
-        } else if (text[i] == '\n') {
-            ++line;
-        }
-    }
-    return line;
-}
 
 // Length of the well-formed UTF-8 sequence at text[i] and its code point; 0 when ill-formed
 // (overlong forms, surrogates and values beyond U+10FFFF are ill-formed).
@@ -151,7 +138,7 @@ std::string HexCodePoint(char32_t cp) {
 }
 
 std::string InvalidUtf8Message(std::string_view text, std::size_t at) {
-    return std::to_string(LineOf(text, at)) + "行目に UTF-8 として正しくないバイト列があります";
+    return std::to_string(LineOfOffset(text, at)) + "行目に UTF-8 として正しくないバイト列があります";
 }
 
 // Encodes one character exactly: its CP932 bytes when they read back as the same character.
@@ -236,6 +223,20 @@ TextResult DecodeWith(const char* from, std::string_view bytes, const std::strin
 
 }  // namespace
 
+// Line (from 1) of a byte offset, counting CR, LF and CR LF as one break each.
+std::size_t LineOfOffset(std::string_view text, std::size_t offset) {
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            ++line;
+            if (i + 1 < offset && text[i + 1] == '\n') ++i;
+        } else if (text[i] == '\n') {
+            ++line;
+        }
+    }
+    return line;
+}
+
 bool FileExists(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -253,7 +254,7 @@ TextResult ToUtf8(std::string_view cp932, const std::string& name) {
     }
     RunResult run = Run(Decoder().get(), cp932);
     if (run.failed) {
-        r.error = (name.empty() ? std::string() : name + ": ") + std::to_string(LineOf(cp932, run.stoppedAt)) +
+        r.error = (name.empty() ? std::string() : name + ": ") + std::to_string(LineOfOffset(cp932, run.stoppedAt)) +
                   "行目に Shift-JIS (CP932) として読めないバイト列があります (バイト位置 " +
                   std::to_string(run.stoppedAt) + ")";
         return r;
@@ -281,7 +282,7 @@ TextResult FromUtf8(std::string_view utf8) {
         return r;
     }
     EncodeSlowly(utf8, r.text, [&](std::string_view ch, char32_t cp, std::size_t at, std::string&) {
-        r.error = std::to_string(LineOf(utf8, at)) + "行目の文字「" + std::string(ch) + "」(" + HexCodePoint(cp) +
+        r.error = std::to_string(LineOfOffset(utf8, at)) + "行目の文字「" + std::string(ch) + "」(" + HexCodePoint(cp) +
                   ") は Shift-JIS (CP932) で表せません";
         return false;
     });

@@ -72,4 +72,8 @@ WriteResult WriteAllBytes(const std::string& path, std::string_view bytes);
 // CP932 cannot hold is not written and the error names the first of them.
 WriteResult WriteAllText(const std::string& path, std::string_view utf8);
 
+// The line (from 1) on which a byte offset of a text lies, counting CR, LF and CR LF as one break
+// each, as the messages of this file name lines.
+std::size_t LineOfOffset(std::string_view text, std::size_t offset);
+
 }  // namespace velmarik::cp932

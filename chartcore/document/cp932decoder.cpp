@@ -114,19 +114,6 @@ std::uint64_t BytesEqual(std::uint64_t v, unsigned char b) {
     return ~(((x & kLowBits) + kLowBits) | x | kLowBits);
 }
 
-// Line (from 1) of a byte offset as cp932::ToUtf8 counts it in its messages.
-std::size_t MessageLineOf(std::string_view text, std::size_t offset) {
-    std::size_t line = 1;
-    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            ++line;
-            if (i + 1 < offset && text[i + 1] == '\n') ++i;
-        } else if (text[i] == '\n') {
-            ++line;
-        }
-    }
-    return line;
-}
 
 }  // namespace
 
@@ -246,7 +233,7 @@ void DecodeCp932(std::string_view bytes, const Cp932Scan& scan, char* out, LineI
 }
 
 std::string Cp932ErrorMessage(std::string_view bytes, std::size_t badOffset) {
-    return std::to_string(MessageLineOf(bytes, badOffset)) +
+    return std::to_string(cp932::LineOfOffset(bytes, badOffset)) +
            "行目に Shift-JIS (CP932) として読めないバイト列があります (バイト位置 " + std::to_string(badOffset) + ")";
 }
 

@@ -4,29 +4,16 @@
 #include <cctype>
 #include <string_view>
 
+#include "chartcore/model/timelookuprules.h"
 #include "utilkit/textformat.h"
 
 namespace velmarik {
 namespace {
 
+using namespace timelookup;
+
 constexpr std::string_view kDepartureLabel = "発";
 constexpr std::string_view kSelectTimesOnly = "時刻のみを正しく選択してください";
-constexpr DateTime kNextDay = DateTime(2009, 1, 2);
-constexpr DateTime kReferenceDay = DateTime(2009, 1, 1);
-
-// A stop, as the nearest-stop search counts it: any entry that is not a passing entry.
-bool IsStopEntry(const TimetableItem* item) { return item && !item->IsPassage(); }
-
-bool IsPassingWithTime(const TimetableItem* item) { return item && item->IsPassage() && !item->Time().IsEmpty(); }
-
-bool HasTime(const TimetableItem* item) { return item && !item->Time().IsEmpty(); }
-
-// A duration of the given seconds rounded to the nearest millisecond, halves away from zero.
-TimeSpan MillisecondsFromSeconds(double seconds) {
-    const double millis = seconds * 1000.0;
-    const auto rounded = static_cast<std::int64_t>(millis + (millis >= 0.0 ? 0.5 : -0.5));
-    return TimeSpan(rounded * TimeSpan::TicksPerMillisecond);
-}
 
 // Number of characters of a UTF-8 text.
 std::size_t CharacterCount(std::string_view text) {
@@ -250,10 +237,7 @@ DateTime ExternalFuncLib::GetTimeAtThisStation(bool bIsDeparture, const std::str
     }
     // An interpolation across midnight lands after 24:00 (a down train) or before 0:00 (an up
     // train, counted back from its arrival after midnight); both come back onto the reference day.
-    // Exactly 24:00 stays on the following day.
-    if (result > kNextDay) result -= TimeSpan::FromDays(1);
-    else if (!result.IsEmpty() && result < kReferenceDay) result += TimeSpan::FromDays(1);
-    return result;
+    return OntoReferenceDay(result);
 }
 
 bool ExternalFuncLib::FindTimetableItemInThisLine(const TrainItem& train, const StationNames& stnnames) const {
