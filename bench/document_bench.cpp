@@ -14,7 +14,7 @@
 
 #include "chartcore/document/cp932decoder.h"
 #include "chartcore/document/diagramdocument.h"
-#include "chartcore/document/documentfile.h"
+#include "utilkit/wholefile.h"
 #include "chartcore/facade/chartcoreinterface.h"
 #include "tools/diagramgen/diagramgen.h"
 #include "utilkit/cp932file.h"
@@ -102,7 +102,7 @@ const std::string& DiagramFile() {
 // characters), so the floor is pugixml on the decoded text.
 std::string DiagramText() {
     std::string bytes, error;
-    if (!docfile::ReadWholeFile(DiagramFile(), bytes, error)) std::abort();
+    if (!wholefile::ReadWholeFile(DiagramFile(), bytes, error)) std::abort();
     cp932::TextResult text = cp932::ToUtf8(bytes);
     if (!text.ok()) std::abort();
     return text.text;
@@ -193,7 +193,7 @@ BENCHMARK(BM_BuildAndEncode)->Unit(benchmark::kMillisecond);
 // The steps of an open: decoding the file, parsing, reading the model.
 void BM_DecodeCp932(benchmark::State& state) {
     std::string bytes, error;
-    if (!docfile::ReadWholeFile(DiagramFile(), bytes, error)) std::abort();
+    if (!wholefile::ReadWholeFile(DiagramFile(), bytes, error)) std::abort();
     PeakHeap peak;
     for (auto _ : state) {
         cp932::TextResult text = cp932::ToUtf8(bytes);
@@ -206,7 +206,7 @@ BENCHMARK(BM_DecodeCp932)->Unit(benchmark::kMillisecond);
 // The table decoder the loader uses, on the same bytes (the same text as above).
 void BM_DecodeCp932Table(benchmark::State& state) {
     std::string bytes, error;
-    if (!docfile::ReadWholeFile(DiagramFile(), bytes, error)) std::abort();
+    if (!wholefile::ReadWholeFile(DiagramFile(), bytes, error)) std::abort();
     docxml::Cp932ToUtf8("\x82\xa0");  // the table is built once per process, outside the timing
     PeakHeap peak;
     for (auto _ : state) {

@@ -1,15 +1,14 @@
 #include "utilkit/cp932file.h"
 
-#include <fcntl.h>
 #include <iconv.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <optional>
+
+#include "utilkit/wholefile.h"
 
 namespace velmarik::cp932 {
 namespace {
@@ -185,25 +184,6 @@ std::optional<std::string> EncodeWhole(std::string_view utf8) {
     return std::move(e.out);
 }
 
-std::optional<std::string> ReadFileBytes(const std::string& path, std::string& error) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        error = path + ": ファイルを開けません (" + std::strerror(errno) + ")";
-        return std::nullopt;
-    }
-    std::string data;
-    char buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-    const bool bad = std::ferror(f) != 0;
-    std::fclose(f);
-    if (bad) {
-        error = path + ": ファイルを読み込めません";
-        return std::nullopt;
-    }
-    return data;
-}
-
 TextResult DecodeWith(const char* from, std::string_view bytes, const std::string& name) {
     TextResult r;
     Converter c("UTF-8", from);
@@ -360,9 +340,12 @@ std::vector<std::string> SplitLines(std::string_view text) {
 
 TextResult ReadAllText(const std::string& path) {
     TextResult r;
-    auto bytes = ReadFileBytes(path, r.error);
-    if (!bytes) return r;
-    const std::string_view b(*bytes);
+    std::string bytes, error;
+    if (!wholefile::ReadWholeFile(path, bytes, error)) {
+        r.error = path + ": " + error;
+        return r;
+    }
+    const std::string_view b(bytes);
     if (b.size() >= 3 && b.substr(0, 3) == "\xEF\xBB\xBF") {
         const std::string_view body = b.substr(3);
         if (auto bad = FirstInvalidUtf8(body)) {
@@ -391,47 +374,8 @@ LinesResult ReadAllLines(const std::string& path) {
 
 WriteResult WriteAllBytes(const std::string& path, std::string_view bytes) {
     WriteResult r;
-    const auto fail = [&](const std::string& what) {
-        r.error = path + ": " + what + " (" + std::strerror(errno) + ")";
-        return r;
-    };
-    // Keep the permissions of a file being replaced; a new file gets the usual ones.
-    mode_t mode;
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(022);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    std::string tmp = path + ".tmp-XXXXXX";
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0) return fail("一時ファイルを作成できません");
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-        } else {
-            done += static_cast<std::size_t>(n);
-        }
-    }
-    ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    const int savedErrno = errno;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        errno = savedErrno;
-        return fail("ファイルを書き込めません");
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        const int e = errno;
-        ::unlink(tmp.c_str());
-        errno = e;
-        return fail("ファイルを置き換えられません");
-    }
+    std::string error;
+    if (!wholefile::WriteFileAtomically(path, bytes, error)) r.error = path + ": " + error;
     return r;
 }
 

@@ -8,7 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "apps/velmarik-audit/clicommon.h"
-#include "chartcore/document/documentfile.h"
+#include "utilkit/wholefile.h"
 #include "chartcore/exchange/csvtrainimport.h"
 #include "chartcore/exchange/traincount.h"
 #include "chartcore/facade/chartcoreinterface.h"
@@ -217,7 +217,7 @@ int RunImport(const GlobalOptions& options, const ImportOptions& o) {
     std::vector<std::string> lines;  // the CSV lines, for naming the line of a bad field
     if (o.encoding == "utf-8") {
         std::string bytes, error;
-        if (!docfile::ReadWholeFile(o.csv, bytes, error)) throw CliError(kExitBadInput, o.csv + ": " + error);
+        if (!wholefile::ReadWholeFile(o.csv, bytes, error)) throw CliError(kExitBadInput, o.csv + ": " + error);
         if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
         if (const int line = FirstNonUtf8Line(bytes); line > 0)
             throw CliError(kExitBadInput, o.csv + ":" + std::to_string(line) +
@@ -252,7 +252,7 @@ int RunImport(const GlobalOptions& options, const ImportOptions& o) {
         if (o.encoding == "cp932" && !refused) {
             // A UTF-8 file read as Shift-JIS: say how to read it.
             std::string bytes, error;
-            if (docfile::ReadWholeFile(o.csv, bytes, error) && HasNonAscii(bytes) && FirstNonUtf8Line(bytes) == 0)
+            if (wholefile::ReadWholeFile(o.csv, bytes, error) && HasNonAscii(bytes) && FirstNonUtf8Line(bytes) == 0)
                 why += " (the file reads as UTF-8: give --encoding utf-8)";
         }
         const int line = refused || log.empty() ? 0 : LineOfBadTimeField(lines, log.back());

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "apps/velmarik-audit/clicommon.h"
-#include "chartcore/document/documentfile.h"
+#include "utilkit/wholefile.h"
 #include "chartcore/facade/chartcoreinterface.h"
 #include "tempchartcore/tempchartcoreinterface.h"
 #include "utilkit/cp932file.h"

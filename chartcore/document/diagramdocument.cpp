@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "chartcore/document/documentfile.h"
+#include "utilkit/wholefile.h"
 #include "chartcore/document/modelxml.h"
 #include "chartcore/document/operationsxml.h"
 #include "chartcore/document/xmlfields.h"
@@ -427,7 +427,7 @@ bool SaveFile(const std::string& path, const pugi::xml_document& doc, DocumentEr
     error.file = path;
     std::string bytes;
     if (!FileBytes(doc, bytes, error.reason)) return false;
-    if (!docfile::WriteFileAtomically(path, bytes, error.reason)) return false;
+    if (!wholefile::WriteFileAtomically(path, bytes, error.reason)) return false;
     error.Clear();
     return true;
 }
@@ -467,7 +467,7 @@ void LoadFile(const std::string& path, pugi::xml_document& doc, docxml::LineInde
     index.Clear();
     std::string bytes;
     std::string error;
-    if (!docfile::ReadWholeFile(path, bytes, error)) {
+    if (!wholefile::ReadWholeFile(path, bytes, error)) {
         DocumentError e;
         e.file = path;
         e.reason = error;

@@ -119,7 +119,7 @@ bool FileBytes(const pugi::xml_document& doc, std::string& bytes, std::string& e
 // UTF-16), for naming the line of an element that later fails to read.
 void LoadBytes(std::string_view bytes, pugi::xml_document& doc, docxml::LineIndex* lines = nullptr);
 
-// Reads and parses a file (at most docfile::kMaxDocumentBytes). Throws DocumentReadError naming
+// Reads and parses a file (at most wholefile::kMaxDocumentBytes). Throws DocumentReadError naming
 // the file.
 void LoadFile(const std::string& path, pugi::xml_document& doc, docxml::LineIndex* lines = nullptr);
 

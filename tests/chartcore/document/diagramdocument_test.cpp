@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "chartcore/document/documentfile.h"
+#include "utilkit/wholefile.h"
 #include "chartcore/document/xmlfields.h"
 
 namespace velmarik {
@@ -16,7 +16,7 @@ std::string DataPath(const std::string& name) { return std::string(VELMARIK_TEST
 
 std::string FileBytes(const std::string& path) {
     std::string bytes, error;
-    EXPECT_TRUE(docfile::ReadWholeFile(path, bytes, error)) << error;
+    EXPECT_TRUE(wholefile::ReadWholeFile(path, bytes, error)) << error;
     return bytes;
 }
 

@@ -1,4 +1,4 @@
-#include "chartcore/document/documentfile.h"
+#include "utilkit/wholefile.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -17,10 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DocumentFileTest : public ::testing::Test {
+class WholeFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "velmarik-docfile-XXXXXX").string();
+        std::string pattern = (fs::temp_directory_path() / "velmarik-wholefile-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir = pattern;
     }
@@ -41,31 +41,31 @@ protected:
     fs::path dir;
 };
 
-TEST_F(DocumentFileTest, ReplacesContentKeepingPermissionsAndLeavesNoTemporaryFile) {
+TEST_F(WholeFileTest, ReplacesContentKeepingPermissionsAndLeavesNoTemporaryFile) {
     const fs::path file = dir / "diagram.xml";
     Write(file, "old content that is longer than the new one");
     ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
     std::string error;
-    ASSERT_TRUE(docfile::WriteFileAtomically(file.string(), "new", error)) << error;
+    ASSERT_TRUE(wholefile::WriteFileAtomically(file.string(), "new", error)) << error;
     EXPECT_EQ(Read(file), "new");
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(Entries(), std::vector<std::string>{"diagram.xml"});
 }
 
-TEST_F(DocumentFileTest, WritesThroughSymbolicLink) {
+TEST_F(WholeFileTest, WritesThroughSymbolicLink) {
     const fs::path real = dir / "real.xml";
     const fs::path link = dir / "link.xml";
     Write(real, "old");
     fs::create_symlink(real, link);
     std::string error;
-    ASSERT_TRUE(docfile::WriteFileAtomically(link.string(), "new", error)) << error;
+    ASSERT_TRUE(wholefile::WriteFileAtomically(link.string(), "new", error)) << error;
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(Read(real), "new");
 }
 
 // A write that fails half-way (here: the file size limit) leaves the old file as it was.
-TEST_F(DocumentFileTest, FailedWriteLeavesOldFileIntact) {
+TEST_F(WholeFileTest, FailedWriteLeavesOldFileIntact) {
     const fs::path file = dir / "diagram.xml";
     Write(file, "the old diagram");
     struct rlimit saved {};
@@ -75,7 +75,7 @@ TEST_F(DocumentFileTest, FailedWriteLeavesOldFileIntact) {
     small.rlim_cur = 1000;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string error;
-    const bool ok = docfile::WriteFileAtomically(file.string(), std::string(5000, 'x'), error);
+    const bool ok = wholefile::WriteFileAtomically(file.string(), std::string(5000, 'x'), error);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(ok);
@@ -84,26 +84,26 @@ TEST_F(DocumentFileTest, FailedWriteLeavesOldFileIntact) {
     EXPECT_EQ(Entries(), std::vector<std::string>{"diagram.xml"});
 }
 
-TEST_F(DocumentFileTest, RefusesFolderAndMissingFolder) {
+TEST_F(WholeFileTest, RefusesFolderAndMissingFolder) {
     std::string error;
-    EXPECT_FALSE(docfile::WriteFileAtomically(dir.string(), "x", error));
+    EXPECT_FALSE(wholefile::WriteFileAtomically(dir.string(), "x", error));
     EXPECT_NE(error.find("folder"), std::string::npos);
-    EXPECT_FALSE(docfile::WriteFileAtomically((dir / "missing" / "d.xml").string(), "x", error));
+    EXPECT_FALSE(wholefile::WriteFileAtomically((dir / "missing" / "d.xml").string(), "x", error));
     EXPECT_NE(error.find("temporary file"), std::string::npos);
-    EXPECT_FALSE(docfile::WriteFileAtomically("", "x", error));
+    EXPECT_FALSE(wholefile::WriteFileAtomically("", "x", error));
 }
 
-TEST_F(DocumentFileTest, ReadRefusesFilesOverTheCap) {
+TEST_F(WholeFileTest, ReadRefusesFilesOverTheCap) {
     const fs::path file = dir / "big.xml";
     Write(file, std::string(2048, 'a'));
     std::string bytes, error;
-    EXPECT_FALSE(docfile::ReadWholeFile(file.string(), bytes, error, 1024));
+    EXPECT_FALSE(wholefile::ReadWholeFile(file.string(), bytes, error, 1024));
     EXPECT_NE(error.find("larger"), std::string::npos);
     EXPECT_TRUE(bytes.empty());
-    ASSERT_TRUE(docfile::ReadWholeFile(file.string(), bytes, error, 4096)) << error;
+    ASSERT_TRUE(wholefile::ReadWholeFile(file.string(), bytes, error, 4096)) << error;
     EXPECT_EQ(bytes.size(), 2048u);
-    EXPECT_FALSE(docfile::ReadWholeFile((dir / "none.xml").string(), bytes, error));
-    EXPECT_FALSE(docfile::ReadWholeFile(dir.string(), bytes, error));
+    EXPECT_FALSE(wholefile::ReadWholeFile((dir / "none.xml").string(), bytes, error));
+    EXPECT_FALSE(wholefile::ReadWholeFile(dir.string(), bytes, error));
 }
 
 }  // namespace

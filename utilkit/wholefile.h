@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace velmarik::docfile {
+namespace velmarik::wholefile {
 
 // Documents larger than this are refused unread.
 inline constexpr std::size_t kMaxDocumentBytes = std::size_t{256} * 1024 * 1024;
@@ -22,4 +22,4 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& err
 // when anything fails; the old file is then untouched and no temporary file is left behind.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
 
-}  // namespace velmarik::docfile
+}  // namespace velmarik::wholefile

@@ -1,4 +1,4 @@
-#include "chartcore/document/documentfile.h"
+#include "utilkit/wholefile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace velmarik::docfile {
+namespace velmarik::wholefile {
 
 namespace {
 
@@ -164,4 +164,4 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     return true;
 }
 
-}  // namespace velmarik::docfile
+}  // namespace velmarik::wholefile
