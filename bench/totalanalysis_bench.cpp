@@ -95,8 +95,12 @@ void BM_AllPairTripSearches(benchmark::State& state) {
     state.counters["stations"] = static_cast<double>(names.size());
     state.counters["trains"] = static_cast<double>(d.core.GetTrainInfo().GetTrainCount(true) +
                                                    d.core.GetTrainInfo().GetTrainCount(false));
-    state.counters["searches"] = static_cast<double>(names.size() * (names.size() - 1));
+    const auto searches = static_cast<double>(names.size() * (names.size() - 1));
+    state.counters["searches"] = searches;
     state.counters["chances"] = static_cast<double>(chances);
+    // Seconds per search, to compare the steps of the series.
+    state.counters["per_search"] =
+        benchmark::Counter(searches, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_AllPairTripSearches)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -104,7 +104,8 @@ struct TripAnalysis::TrainData {
     std::vector<DateTime> dpt;
     std::vector<DateTime> arr;
     bool bSidingLoaded = false;
-    std::vector<char> siding;  // empty when the train waits nowhere
+    std::vector<int> sidingIds;  // the stations where it waits to be overtaken
+    std::vector<char> siding;    // the same by station number
     std::unordered_map<int, std::vector<TrainData*>> sidingTrains;
 
     // The trains the departure index names one after another at a station, starting from this
@@ -117,15 +118,18 @@ struct TripAnalysis::TrainData {
         bool bDone = false;
     };
     std::unordered_map<int, Following> following;
+    // Its previous stop before the end station of search number prevStopSearch.
+    mutable int prevStopSearch = -1;
+    mutable int prevStopOfEnd = -1;
 
     std::uint8_t Flags(int id) const {
         return id >= 0 && static_cast<std::size_t>(id) < flags.size() ? flags[static_cast<std::size_t>(id)] : 0;
     }
-    bool IsNormalStop(int id) const { return (Flags(id) & kNormal) != 0; }
-    bool HasEntry(int id) const { return (Flags(id) & kEntry) != 0; }
     bool IsSiding(int id) const {
         return id >= 0 && static_cast<std::size_t>(id) < siding.size() && siding[static_cast<std::size_t>(id)];
     }
+    bool IsNormalStop(int id) const { return (Flags(id) & kNormal) != 0; }
+    bool HasEntry(int id) const { return (Flags(id) & kEntry) != 0; }
     DateTime Dpt(int id) const { return HasEntry(id) ? dpt[static_cast<std::size_t>(id)] : DateTime::Empty(); }
     DateTime Arr(int id) const { return HasEntry(id) ? arr[static_cast<std::size_t>(id)] : DateTime::Empty(); }
 };
@@ -135,6 +139,9 @@ struct TripAnalysis::SearchData {
     std::unordered_map<std::string, int> index;
     StationMap stations;
     std::vector<int> lineOf;  // -2 until looked up
+    // The station list and dictionary of each station's line, null until looked up.
+    std::vector<const StationNames*> lineNamesOf;
+    std::vector<const StationMap*> lineStationsOf;
     std::vector<float> distance;
     std::vector<char> bDistanceKnown;
     std::unordered_map<const TrainItem*, std::unique_ptr<TrainData>> trains;
@@ -146,6 +153,10 @@ struct TripAnalysis::SearchData {
     // The current route.
     std::vector<int> route;
     std::vector<int> position;  // by station number, -1 off the route
+    std::vector<std::string> routeNames;
+    std::vector<int> nextRoute;
+    int searchNo = 0;
+    int end = -1;
     // The riding chance whose last leg uses a train, by ID key, for the current search.
     std::vector<TripAnalysisInfo*> lastByKey;
     std::vector<int> touchedKeys;
@@ -194,6 +205,28 @@ struct TripAnalysis::SearchData {
         }
         return lists[k];
     }
+    // The trains of one direction a passenger can board at a station, in list order: passenger
+    // trains that stop there normally and do not end there.
+    const std::vector<TrainData*>& BoardingAt(const TrainInfo& info, bool bIsDown, int station) {
+        const int k = bIsDown ? 0 : 1;
+        const std::vector<TrainData*>& all = List(info, bIsDown);
+        const auto s = static_cast<std::size_t>(station);
+        if (boarding[k].size() <= s) {
+            boarding[k].resize(names.size());
+            bBoardingKnown[k].resize(names.size(), 0);
+        }
+        if (!bBoardingKnown[k][s]) {
+            for (TrainData* td : all)
+                if (td->terminal != station && td->bPassenger && td->IsNormalStop(station))
+                    boarding[k][s].push_back(td);
+            bBoardingKnown[k][s] = 1;
+        }
+        return boarding[k][s];
+    }
+    std::vector<std::vector<TrainData*>> boarding[2];
+    std::vector<char> bBoardingKnown[2];
+    // The (train, station) boardings of the chain being searched.
+    std::vector<std::pair<const TrainData*, int>> boarded;
 };
 
 // ---- TripAnalysis ----
@@ -235,6 +268,21 @@ float TripAnalysis::StationDistance(const std::string& name) {
     return d.distance[id];
 }
 
+std::pair<const StationNames*, const StationMap*> TripAnalysis::LineListsOf(int station) {
+    SearchData& d = *data_;
+    const auto sid = static_cast<std::size_t>(station);
+    if (d.lineNamesOf.size() <= sid) {
+        d.lineNamesOf.resize(d.names.size(), nullptr);
+        d.lineStationsOf.resize(d.names.size(), nullptr);
+    }
+    if (!d.lineNamesOf[sid] || !d.lineStationsOf[sid]) {
+        const int line = LineOf(station);
+        d.lineNamesOf[sid] = dgInfoIntfc_.GetStationNamesForThisLineID(line);
+        d.lineStationsOf[sid] = dgInfoIntfc_.GetStationsDicForThisLineID(line);
+    }
+    return {d.lineNamesOf[sid], d.lineStationsOf[sid]};
+}
+
 int TripAnalysis::LineOf(int station) {
     SearchData& d = *data_;
     const auto sid = static_cast<std::size_t>(station);
@@ -245,6 +293,8 @@ int TripAnalysis::LineOf(int station) {
 
 bool TripAnalysis::StartAnalysis(bool bisdpt, const std::string& strStartStnName, const std::string& strEndStnName,
                                  int nStartHour, int nStartMinute, int nEndHour, int nEndMinute) {
+    // The riding chances of the last search are kept for reuse by this one.
+    for (auto& r : analysisresults_) spareresults_.push_back(std::move(r));
     analysisresults_.clear();
     if (strStartStnName == strEndStnName) {
         dgInfoIntfc_.Messages().ShowError(kSameStationMessage);
@@ -260,26 +310,43 @@ bool TripAnalysis::StartAnalysis(bool bisdpt, const std::string& strStartStnName
     SearchData& d = PrepareSearchData();
     for (int key : d.touchedKeys) d.lastByKey[static_cast<std::size_t>(key)] = nullptr;
     d.touchedKeys.clear();
-    d.route.clear();
-    for (const std::string& name : routeNames) d.route.push_back(d.IdOf(name));
-    d.position.assign(d.names.size(), -1);
+    for (int id : d.route) d.position[static_cast<std::size_t>(id)] = -1;
+    // Consecutive searches share most of their route, at its head or its tail: only the names
+    // between are looked up.
+    {
+        const std::size_t m = routeNames.size();
+        const std::size_t prev = d.routeNames.size();
+        std::size_t head = 0;
+        while (head < m && head < prev && routeNames[head] == d.routeNames[head]) ++head;
+        std::size_t tail = 0;
+        while (tail < m - head && tail < prev - head && routeNames[m - 1 - tail] == d.routeNames[prev - 1 - tail])
+            ++tail;
+        std::vector<int>& ids = d.nextRoute;
+        ids.clear();
+        ids.insert(ids.end(), d.route.begin(), d.route.begin() + static_cast<std::ptrdiff_t>(head));
+        for (std::size_t k = head; k < m - tail; ++k) ids.push_back(d.IdOf(routeNames[k]));
+        ids.insert(ids.end(), d.route.end() - static_cast<std::ptrdiff_t>(tail), d.route.end());
+        std::swap(d.route, ids);
+        d.routeNames = routeNames;
+    }
+    d.position.resize(d.names.size(), -1);
     for (std::size_t k = 0; k < d.route.size(); ++k) {
         int& p = d.position[static_cast<std::size_t>(d.route[k])];
         if (p < 0) p = static_cast<int>(k);
     }
     const int start = d.IdOf(strStartStnName);
     const int end = d.IdOf(strEndStnName);
+    ++d.searchNo;
+    d.end = end;
     const float fDis = std::fabs(StationDistance(strEndStnName) - StationDistance(strStartStnName));
 
     const DateTime windowStart = DateTime::OnReferenceDay(nStartHour, nStartMinute, 0);
     const DateTime windowEnd =
         nEndHour < 24 ? DateTime::OnReferenceDay(nEndHour, nEndMinute, 0) : DateTime(2009, 1, 2);
 
-    std::vector<TrainData*> chain;
-    std::vector<int> transfers;
-    const std::vector<TrainData*>& trains = d.List(dgInfoIntfc_.GetTrainInfo(), bIsDown);
-    for (TrainData* td : trains) {
-        if (td->terminal == start || !td->bPassenger || !td->IsNormalStop(start)) continue;
+    std::vector<TrainData*>& chain = chain_;
+    std::vector<int>& transfers = transfers_;
+    for (TrainData* td : d.BoardingAt(dgInfoIntfc_.GetTrainInfo(), bIsDown, start)) {
         if (bisdpt) {
             const DateTime dpt = td->dpt[static_cast<std::size_t>(start)];
             if (!funcLibIntfc_.CompareTimes(windowStart, dpt, true) ||
@@ -305,7 +372,8 @@ void TripAnalysis::AnalyzeThisTrain(TrainData* train, int boarding, int end, std
                                     std::vector<int>& transfers) {
     SearchData& d = *data_;
     // Boarding the same train at the same station twice would repeat the chain for ever.
-    std::vector<std::pair<const TrainData*, int>> boarded;
+    std::vector<std::pair<const TrainData*, int>>& boarded = d.boarded;
+    boarded.clear();
     auto fail = [&] {
         chain.clear();
         transfers.clear();
@@ -322,28 +390,45 @@ void TripAnalysis::AnalyzeThisTrain(TrainData* train, int boarding, int end, std
         // Overtaken on the way: change to an overtaking train where that gains something.
         if (!td.bSidingLoaded) {
             td.bSidingLoaded = true;
-            if (auto names = tempDgInfoIntfc_.GetSidingStationNames(*td.train); names && !names->empty()) {
-                td.siding.assign(d.names.size(), 0);
-                for (const std::string& n : *names) {
-                    const auto id = static_cast<std::size_t>(d.IdOf(n));
-                    if (td.siding.size() <= id) td.siding.resize(id + 1, 0);
-                    td.siding[id] = 1;
+            if (auto names = tempDgInfoIntfc_.GetSidingStationNames(*td.train)) {
+                for (const std::string& n : *names) td.sidingIds.push_back(d.IdOf(n));
+                for (int id : td.sidingIds) {
+                    const auto k = static_cast<std::size_t>(id);
+                    if (td.siding.size() <= k) td.siding.resize(k + 1, 0);
+                    td.siding[k] = 1;
                 }
             }
         }
+        // The first of its siding stations after the boarding station and before the end, in its
+        // direction along the route.
         int sidingStation = -1;
-        if (!td.siding.empty()) {
-            const int n = static_cast<int>(d.route.size());
+        const int pb = d.Position(boarding);
+        if (!td.sidingIds.empty() && pb >= 0) {
             const bool down = td.train->IsDown();
-            bool bPassed = false;
-            for (int k = 0; k < n; ++k) {
-                const int id = d.route[static_cast<std::size_t>(down ? k : n - 1 - k)];
-                if (id == end) break;
-                if (bPassed && td.IsSiding(id)) {
-                    sidingStation = id;
-                    break;
+            const int n = static_cast<int>(d.route.size());
+            const int pe = d.Position(end);
+            // A few siding stations are looked up on the route; with many, the route is walked
+            // from the boarding station to the first of them.
+            if (td.sidingIds.size() <= 8) {
+                int best = -1;
+                for (int id : td.sidingIds) {
+                    const int p = d.Position(id);
+                    if (p < 0) continue;
+                    if (down ? (p > pb && (pe < 0 || p < pe) && (best < 0 || p < best))
+                             : (p < pb && (pe < 0 || p > pe) && (best < 0 || p > best)))
+                        best = p;
                 }
-                if (id == boarding) bPassed = true;
+                if (best >= 0) sidingStation = d.route[static_cast<std::size_t>(best)];
+            } else if (pe < 0 || (down ? pe > pb : pe < pb)) {
+                const int step = down ? 1 : -1;
+                const int stop = pe >= 0 ? pe : (down ? n : -1);
+                for (int k = pb + step; k != stop && k >= 0 && k < n; k += step) {
+                    const int id = d.route[static_cast<std::size_t>(k)];
+                    if (td.IsSiding(id)) {
+                        sidingStation = id;
+                        break;
+                    }
+                }
             }
         }
         if (sidingStation >= 0) {
@@ -406,6 +491,19 @@ void TripAnalysis::AnalyzeThisTrain(TrainData* train, int boarding, int end, std
 
 int TripAnalysis::GetPreviousStop(const TrainData& td, int station) const {
     const SearchData& d = *data_;
+    if (station == d.end) {
+        // Asked again and again for the same train within one search.
+        if (td.prevStopSearch != d.searchNo) {
+            td.prevStopOfEnd = FindPreviousStop(td, station);
+            td.prevStopSearch = d.searchNo;
+        }
+        return td.prevStopOfEnd;
+    }
+    return FindPreviousStop(td, station);
+}
+
+int TripAnalysis::FindPreviousStop(const TrainData& td, int station) const {
+    const SearchData& d = *data_;
     const int n = static_cast<int>(d.route.size());
     const int from = d.Position(station);
     if (from < 0) {
@@ -445,9 +543,7 @@ int TripAnalysis::GetExchangeStationName(const TrainData& a, const TrainData& b,
 TripAnalysis::TrainData* TripAnalysis::GetNearestTrain(TrainData& td, int station, int end) {
     if (station < 0) return nullptr;
     SearchData& d = *data_;
-    const int line = LineOf(station);
-    const StationNames* lineNames = dgInfoIntfc_.GetStationNamesForThisLineID(line);
-    const StationMap* lineStations = dgInfoIntfc_.GetStationsDicForThisLineID(line);
+    const auto [lineNames, lineStations] = LineListsOf(station);
     if (!lineNames || !lineStations) return nullptr;
 
     TrainData::Following& f = td.following[station];
@@ -490,9 +586,7 @@ const std::vector<TripAnalysis::TrainData*>& TripAnalysis::GetSidingTrains(Train
     auto it = td.sidingTrains.find(station);
     if (it != td.sidingTrains.end()) return it->second;
     SearchData& d = *data_;
-    const int line = LineOf(station);
-    const StationNames* lineNames = dgInfoIntfc_.GetStationNamesForThisLineID(line);
-    const StationMap* lineStations = dgInfoIntfc_.GetStationsDicForThisLineID(line);
+    const auto [lineNames, lineStations] = LineListsOf(station);
     std::vector<TrainData*> trains;
     if (lineNames && lineStations)
         for (TrainItem* t : tempDgInfoIntfc_.GetSidingTrains(td.train->IsDown(), d.names[static_cast<std::size_t>(station)],
@@ -514,12 +608,20 @@ void TripAnalysis::AddThisResult(const std::vector<TrainData*>& chain, const std
         TripAnalysisInfo* old = last;
         auto it = std::find_if(analysisresults_.begin(), analysisresults_.end(),
                                [old](const auto& r) { return r.get() == old; });
+        spareresults_.push_back(std::move(*it));
         analysisresults_.erase(it);
     } else {
         d.touchedKeys.push_back(key);
     }
     // Leg i rides chain[i] from stop i to stop i + 1 of [start, transfers..., end].
-    auto info = std::make_unique<TripAnalysisInfo>();
+    std::unique_ptr<TripAnalysisInfo> info;
+    if (spareresults_.empty()) {
+        info = std::make_unique<TripAnalysisInfo>();
+    } else {
+        info = std::move(spareresults_.back());
+        spareresults_.pop_back();
+        info->analysisitems_.clear();
+    }
     info->analysisitems_.reserve(chain.size());
     for (std::size_t i = 0; i < chain.size(); ++i) {
         const int from = i == 0 ? start : transfers[i - 1];

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "chartcore/model/externalfunclib.h"
@@ -88,9 +89,10 @@ public:
     bool StartAnalysis(bool bisdpt, const std::string& strStartStnName, const std::string& strEndStnName,
                        int nStartHour, int nStartMinute, int nEndHour, int nEndMinute);
 
-    // While on, what the searches learn about the trains (their times by station, siding
-    // relations, the following trains at a station) is kept from one search to the next. Only for
-    // a run of searches during which neither the diagram nor the derived information changes.
+    // While on, what the searches learn about the trains (their times by station, the trains to
+    // board at each station, siding relations, the following trains at a station) is kept from
+    // one search to the next. Only for a run of searches during which neither the diagram nor the
+    // derived information changes.
     void SetKeepTrainDataBetweenSearches(bool bKeep);
 
     int GetTripCount() const { return static_cast<int>(analysisresults_.size()); }
@@ -138,6 +140,7 @@ private:
     void AnalyzeThisTrain(TrainData* train, int boarding, int end, std::vector<TrainData*>& chain,
                           std::vector<int>& transfers);
     int GetPreviousStop(const TrainData& train, int station) const;
+    int FindPreviousStop(const TrainData& train, int station) const;
     int GetExchangeStationName(const TrainData& train, const TrainData& other, int station, int boarding) const;
     TrainData* GetNearestTrain(TrainData& train, int station, int end);
     bool IsIncludedThisStationBetweenTheseStations(int p, int q, int d) const;
@@ -145,12 +148,18 @@ private:
     void AddThisResult(const std::vector<TrainData*>& chain, const std::vector<int>& transfers, int start, int end,
                        float fDis);
     int LineOf(int station);
+    std::pair<const StationNames*, const StationMap*> LineListsOf(int station);
     float StationDistance(const std::string& name);
 
     ChartCoreInterface& dgInfoIntfc_;
     TempChartCoreInterface& tempDgInfoIntfc_;
     TripRoute tripRoute_;
     std::vector<std::unique_ptr<TripAnalysisInfo>> analysisresults_;
+    // Riding chances no longer in the results, reused by the next ones.
+    std::vector<std::unique_ptr<TripAnalysisInfo>> spareresults_;
+    // The chain being searched and its transfer stations.
+    std::vector<TrainData*> chain_;
+    std::vector<int> transfers_;
     ExternalFuncLib diExternalFuncLib_;
     UtilKitInterface funcLibIntfc_;
     std::unique_ptr<SearchData> data_;

@@ -1,7 +1,8 @@
 #include "runaudit/analyses/triproute.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <functional>
+#include <string_view>
 
 #include "chartcore/facade/chartcoreinterface.h"
 
@@ -13,6 +14,32 @@ int IndexIn(const std::vector<std::string>& names, const std::string& name) {
     auto it = std::find(names.begin(), names.end(), name);
     return it == names.end() ? -1 : static_cast<int>(it - names.begin());
 }
+
+// A set of names for one route: open addressing over views of names that outlive it.
+class NameSet {
+public:
+    explicit NameSet(std::size_t n) {
+        std::size_t capacity = 16;
+        while (capacity < 2 * n) capacity <<= 1;
+        slots_.resize(capacity);
+        mask_ = capacity - 1;
+    }
+    // False when the name is there already.
+    bool Insert(const std::string& name) {
+        const std::string_view v(name);
+        for (std::size_t i = std::hash<std::string_view>{}(v) & mask_;; i = (i + 1) & mask_) {
+            if (!slots_[i]) {
+                slots_[i] = &name;
+                return true;
+            }
+            if (*slots_[i] == v) return false;
+        }
+    }
+
+private:
+    std::vector<const std::string*> slots_;
+    std::size_t mask_ = 0;
+};
 
 }  // namespace
 
@@ -90,28 +117,54 @@ void TripRoute::InitializeRouteItems() {
 }
 
 void TripRoute::CalculateRouteStationNames() {
-    std::unordered_set<std::string> present;
+    // Names already in the route; they point into the lines, which outlive this call.
+    std::size_t total = 0;
+    for (const TripRouteItem& item : tripRouteItems_)
+        if (const LineInfo* line = dgInfoIntfc_.GetLineInfo(item.LineID()))
+            total += line->GetStationInfo().GetStationNames().size() + 2;
+    NameSet present(total);
+    std::vector<const std::string*> ahead;
     for (const TripRouteItem& item : tripRouteItems_) {
         const LineInfo* line = dgInfoIntfc_.GetLineInfo(item.LineID());
         if (!line) continue;
-        std::vector<std::string> names = line->GetStationInfo().GetStationNames();
-        if (item.LineID() != 0) {
-            if (!line->StartStnName().empty()) names.insert(names.begin(), line->StartStnName());
-            if (!line->EndStnName().empty()) names.push_back(line->EndStnName());
-        }
-        const int from = IndexIn(names, item.StartStnName());
-        if (from < 0) continue;
-        if (item.IsDown()) {
-            for (std::size_t i = static_cast<std::size_t>(from); i < names.size(); ++i) {
-                if (present.insert(names[i]).second) routeStnNames_.push_back(names[i]);
-                if (names[i] == item.EndStnName()) break;
+        // The line's stations, a branch with its junction stations at both ends.
+        const std::vector<std::string>& own = line->GetStationInfo().GetStationNames();
+        const bool bBranch = item.LineID() != 0;
+        const std::string* first = bBranch && !line->StartStnName().empty() ? &line->StartStnName() : nullptr;
+        const std::string* last = bBranch && !line->EndStnName().empty() ? &line->EndStnName() : nullptr;
+        const std::size_t lead = first ? 1 : 0;
+        const std::size_t count = lead + own.size() + (last ? 1 : 0);
+        auto at = [&](std::size_t i) -> const std::string& {
+            if (i < lead) return *first;
+            return i - lead < own.size() ? own[i - lead] : *last;
+        };
+        std::size_t from = count;
+        for (std::size_t i = 0; i < count; ++i)
+            if (at(i) == item.StartStnName()) {
+                from = i;
+                break;
             }
-        } else {
-            for (int i = from; i >= 0; --i) {
-                const std::string& name = names[static_cast<std::size_t>(i)];
-                if (present.insert(name).second) routeStnNames_.insert(routeStnNames_.begin(), name);
+        if (from == count) continue;
+        if (item.IsDown()) {
+            for (std::size_t i = from; i < count; ++i) {
+                const std::string& name = at(i);
+                if (present.Insert(name)) routeStnNames_.push_back(name);
                 if (name == item.EndStnName()) break;
             }
+        } else {
+            // Walked backwards, each new station goes before the route so far: gathered first and
+            // put in front at once.
+            ahead.clear();
+            for (std::size_t i = from + 1; i-- > 0;) {
+                const std::string& name = at(i);
+                if (present.Insert(name)) ahead.push_back(&name);
+                if (name == item.EndStnName()) break;
+            }
+            std::vector<std::string> names;
+            names.reserve(ahead.size() + routeStnNames_.size());
+            for (auto it = ahead.rbegin(); it != ahead.rend(); ++it) names.push_back(**it);
+            for (std::string& name : routeStnNames_) names.push_back(std::move(name));
+            routeStnNames_ = std::move(names);
         }
     }
 }

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "support/fakes.h"
 #include "tempchartcore/tempchartcoreinterface.h"
 #include "tempchartcore/testdiagram.h"
+#include "tools/diagramgen/diagramgen.h"
 
 namespace velmarik {
 namespace {
@@ -340,6 +343,61 @@ TEST_F(TripSearch, KeptTrainDataGivesTheSameResults) {
             for (int n = 0; n < fresh.GetTripCount(); ++n)
                 EXPECT_EQ(fresh.GetResult(n).GetTrainIDsList(), kept.GetResult(n).GetTrainIDsList());
         }
+}
+
+// Every ordered pair of a generated diagram (branch lines, overtaking expresses, single track with
+// trains turning back, trains across midnight): a run of searches sharing what they learn gives
+// every riding chance, leg, time and statistic of a fresh search, on either basis.
+TEST(TripSearchGenerated, KeptTrainDataGivesTheSameResultsForEveryPair) {
+    ChartCoreInterface core;
+    diagramgen::Options o;
+    o.mainStations = 14;
+    o.branchLines = 2;
+    o.branchStations = 6;
+    o.trainsPerDirection = 60;
+    diagramgen::Generate(o, core);
+    TempChartCoreInterface temp(core);
+    temp.InitializeTempChartCore();
+    TripAnalysis fresh(core, temp);
+    TripAnalysis kept(core, temp);
+    kept.SetKeepTrainDataBetweenSearches(true);
+    auto describe = [](TripAnalysis& t) {
+        std::ostringstream out;
+        for (int n = 0; n < t.GetTripCount(); ++n) {
+            for (const TripAnalysisItem& leg : t.GetResult(n).Items())
+                out << leg.ID() << ' ' << leg.StartStnName() << '>' << leg.EndStnName() << ' '
+                    << leg.DptTime().Ticks() << ' ' << leg.ArrTime().Ticks() << ';';
+            out << t.GetResult(n).GetTripDistance() << '\n';
+        }
+        const TimeSpan span = t.GetMeanTripChanceSpan();
+        const TimeSpan required = t.GetMeanRequiredTime();
+        const float speed = t.GetMeanTripChanceSpeed();
+        out << t.GetMaximumTripChanceSpan().Ticks() << ' ' << t.GetMinimumTripChanceSpan().Ticks() << ' '
+            << span.Ticks() << ' ' << t.GetStandardDeviationTripChanceSpan(span).Ticks() << ' '
+            << t.GetMaximumRequiredTime().Ticks() << ' ' << t.GetMinimumRequiredTime().Ticks() << ' '
+            << required.Ticks() << ' ' << t.GetStandardDeviationRequiredTime(required).Ticks() << ' '
+            << t.GetMaximumTripChanceSpeed() << ' ' << t.GetMinimumTripChanceSpeed() << ' ' << speed << ' '
+            << t.GetStandardDeviationTripChanceSpeed(speed) << ' ' << t.GetMeanTripSpeed();
+        return out.str();
+    };
+    const std::vector<std::string> names = core.GetAllStationNames();
+    ASSERT_GT(names.size(), 20u);
+    int chances = 0;
+    int changes = 0;
+    for (const bool bisdpt : {true, false})
+        for (const auto& from : names)
+            for (const auto& to : names) {
+                if (from == to) continue;
+                const bool a = fresh.StartAnalysis(bisdpt, from, to, 0, 0, 24, 0);
+                const bool b = kept.StartAnalysis(bisdpt, from, to, 0, 0, 24, 0);
+                ASSERT_EQ(a, b) << from << "->" << to;
+                ASSERT_EQ(describe(fresh), describe(kept)) << from << "->" << to << " basis " << bisdpt;
+                chances += fresh.GetTripCount();
+                for (int n = 0; n < fresh.GetTripCount(); ++n) changes += fresh.GetTrainCount(n) > 1;
+            }
+    // The diagram exercises the searches: many riding chances, some with changes of train.
+    EXPECT_GT(chances, 1000);
+    EXPECT_GT(changes, 0);
 }
 
 }  // namespace
