@@ -19,6 +19,20 @@ DateTime MoveEarlyMorning(DateTime t) {
     return (t > midnight && t < two) ? t.AddDays(1) : t;
 }
 
+// The answer of a siding query as it grows: the trains taken so far in ascending order of their
+// departure; a train goes before the first placed one that departs strictly later, so trains with
+// equal times keep the order in which they were taken.
+struct DepartureOrder {
+    std::vector<TrainItem*> result;
+    std::vector<DateTime> times;
+    void Place(TrainItem* train, DateTime dpt, const UtilKitInterface& funcLib) {
+        std::size_t at = 0;
+        while (at < times.size() && !funcLib.CompareTimes(dpt, times[at], false)) ++at;
+        result.insert(result.begin() + static_cast<std::ptrdiff_t>(at), train);
+        times.insert(times.begin() + static_cast<std::ptrdiff_t>(at), dpt);
+    }
+};
+
 }  // namespace
 
 TrainRunSpan GetTrainRunSpan(const TrainItem& item) {
@@ -54,18 +68,14 @@ void SidingTrainsItem::ClearInfoOnTheseTrains(const std::vector<TrainItem*>& tra
 std::vector<TrainItem*> SidingTrainsItem::GetSidingTrains(bool bIsDown, const StationNames& stnNames,
                                                           const StationMap& stnsDic,
                                                           const ChartCoreInterface& dgInfoIntfc) const {
-    std::vector<TrainItem*> result;
-    std::vector<DateTime> times;
-    if (sidedTrainIDs_.empty()) return result;
+    DepartureOrder order;
+    if (sidedTrainIDs_.empty()) return order.result;
     for (const auto& train : dgInfoIntfc.GetTrainInfo().GetTrains(bIsDown)) {
         if (std::find(sidedTrainIDs_.begin(), sidedTrainIDs_.end(), train->ID()) == sidedTrainIDs_.end()) continue;
-        const DateTime dpt = dgInfoIntfc.GetTimeAtThisStation(true, strStnName_, *train, stnNames, stnsDic);
-        std::size_t at = 0;
-        while (at < times.size() && !funcLibIntfc_.CompareTimes(dpt, times[at], false)) ++at;
-        result.insert(result.begin() + static_cast<std::ptrdiff_t>(at), train.get());
-        times.insert(times.begin() + static_cast<std::ptrdiff_t>(at), dpt);
+        order.Place(train.get(), dgInfoIntfc.GetTimeAtThisStation(true, strStnName_, *train, stnNames, stnsDic),
+                    funcLibIntfc_);
     }
-    return result;
+    return std::move(order.result);
 }
 
 // ---- SidingItem ----
@@ -233,6 +243,7 @@ SidingInfoManagement::SidingInfoManagement(ChartCoreInterface& dgInfoIntfc) : dg
 SidingInfoManagement::~SidingInfoManagement() = default;
 
 void SidingInfoManagement::Initialize() {
+    InvalidateIndexes();
     ClearAllInfo();
     PairScan scan(*this);
     for (bool down : {true, false}) {
@@ -288,6 +299,7 @@ void SidingInfoManagement::UpdateSidingInfoForThisTrain(const TrainItem& item, P
 }
 
 void SidingInfoManagement::UpdateInfoForThisTrain(const TrainItem& item) {
+    InvalidateIndexes();
     ClearInfoOnThisTrain(item);
     PairScan scan(*this);
     UpdateSidingInfoForThisTrain(item, scan);
@@ -300,6 +312,7 @@ void SidingInfoManagement::UpdateInfoForThisTrain(bool bIsDown, int nTrnID) {
 }
 
 void SidingInfoManagement::UpdateInfoForTheseTrains(const std::vector<TrainItem*>& trains) {
+    InvalidateIndexes();
     ClearInfoOnTheseTrains(trains);
     PairScan scan(*this);
     for (const TrainItem* t : trains)
@@ -316,7 +329,53 @@ std::vector<TrainItem*> SidingInfoManagement::GetSidingTrains(bool bIsDown, cons
                                                               const StationMap& stnsDic) const {
     const SidingItem* item = sidingItemDic_.find(strTrnID);
     if (!item) return {};
-    return item->GetSidingTrains(bIsDown, strName, stnNames, stnsDic, dgInfoIntfc_);
+    const SidingTrainsItem* station = item->FindStation(strName);
+    if (!station || station->SidedTrainIDs().empty()) return {};
+    // The same answer as SidingTrainsItem::GetSidingTrains, which scans the whole direction list:
+    // the trains whose ID is listed, taken in list order, then placed by departure.
+    const TrainList& trains = dgInfoIntfc_.GetTrainInfo().GetTrains(bIsDown);
+    const DirectionIndex& index = IndexOf(bIsDown, trains);
+    std::vector<int> positions;
+    for (const std::string& id : station->SidedTrainIDs()) {
+        auto it = index.positionsOf.find(id);
+        if (it == index.positionsOf.end()) continue;
+        for (int p : it->second) {
+            if (trains[static_cast<std::size_t>(p)]->ID() != id) {
+                // A train was renamed since the index was built: scan, and index anew next time.
+                indexes_[bIsDown ? 1 : 0].built = false;
+                return station->GetSidingTrains(bIsDown, stnNames, stnsDic, dgInfoIntfc_);
+            }
+            positions.push_back(p);
+        }
+    }
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    DepartureOrder order;
+    for (int p : positions) {
+        TrainItem* train = trains[static_cast<std::size_t>(p)].get();
+        order.Place(train, dgInfoIntfc_.GetTimeAtThisStation(true, strName, *train, stnNames, stnsDic), funcLibIntfc_);
+    }
+    return std::move(order.result);
+}
+
+const SidingInfoManagement::DirectionIndex& SidingInfoManagement::IndexOf(bool bIsDown,
+                                                                          const TrainList& trains) const {
+    DirectionIndex& index = indexes_[bIsDown ? 1 : 0];
+    const bool same = index.built && index.trains.size() == trains.size() &&
+                      std::equal(trains.begin(), trains.end(), index.trains.begin(),
+                                 [](const std::unique_ptr<TrainItem>& t, const TrainItem* known) {
+                                     return t.get() == known;
+                                 });
+    if (same) return index;
+    index.trains.clear();
+    index.positionsOf.clear();
+    index.trains.reserve(trains.size());
+    for (std::size_t i = 0; i < trains.size(); ++i) {
+        index.trains.push_back(trains[i].get());
+        if (trains[i]) index.positionsOf[trains[i]->ID()].push_back(static_cast<int>(i));
+    }
+    index.built = true;
+    return index;
 }
 
 std::optional<std::vector<std::string>> SidingInfoManagement::GetSidingStationNames(const TrainItem& item) const {

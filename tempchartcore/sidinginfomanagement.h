@@ -2,9 +2,11 @@
 // the same direction pass it. Derived from the model on request and held in memory only.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "chartcore/model/externalfunclib.h"
@@ -94,6 +96,19 @@ public:
 private:
     class PairScan;
 
+    // Where the trains of one direction list stand, by ID: built on the first query after the
+    // relations were derived, and rebuilt whenever the list no longer holds the same train objects
+    // in the same order. Only a lookup aid; the answers are those of the plain scan.
+    struct DirectionIndex {
+        bool built = false;
+        std::vector<const TrainItem*> trains;                          // the list as indexed
+        std::unordered_map<std::string, std::vector<int>> positionsOf;  // ID -> ascending positions
+    };
+    const DirectionIndex& IndexOf(bool bIsDown, const TrainList& trains) const;
+    void InvalidateIndexes() const {
+        for (DirectionIndex& index : indexes_) index.built = false;
+    }
+
     void ClearAllInfo() { sidingItemDic_.clear(); }
     void RegistThisInfo(const std::string& strName, const std::string& strWaitingID, const std::string& strSidedID);
     void ClearInfoOnThisTrain(const TrainItem& item);
@@ -103,6 +118,7 @@ private:
     ChartCoreInterface& dgInfoIntfc_;
     UtilKitInterface funcLibIntfc_;
     OrderedMap<std::string, SidingItem> sidingItemDic_;
+    mutable std::array<DirectionIndex, 2> indexes_;  // [0] up, [1] down
 };
 
 }  // namespace velmarik

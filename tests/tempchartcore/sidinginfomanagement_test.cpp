@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tempchartcore/testdiagram.h"
+#include "tools/diagramgen/diagramgen.h"
 
 namespace velmarik {
 namespace {
@@ -76,6 +77,82 @@ TEST(SidingInfoManagement, PassingTrainsComeInOrderOfDepartureAndListOrderOnTies
     mgmt.Initialize();
     EXPECT_EQ(IDs(mgmt.GetSidingTrains(true, "B", "L", d.Names(), d.Stations())),
               (Strings{"early", "tieA", "tieB", "late"}));
+}
+
+// The indexed query of the component against the plain scan of the station entry, for every
+// waiting train, every station it waits at and every line's lists; returns the number of
+// non-empty answers compared and counts the differences.
+int CompareWithScan(const ChartCoreInterface& core, const SidingInfoManagement& mgmt,
+                    const std::vector<std::pair<bool, std::string>>& waiting, int& differences) {
+    int nonEmpty = 0;
+    for (const auto& [down, id] : waiting) {
+        const SidingItem* siding = mgmt.FindSidingItem(id);
+        if (!siding) continue;
+        for (const std::string& stn : siding->GetSidingStationNames(core)) {
+            for (int l = 0; l < core.GetLineCount(); ++l) {
+                const StationNames& names = *core.GetStationNamesForThisLineID(l);
+                const StationMap& stations = *core.GetStationsDicForThisLineID(l);
+                const auto fast = mgmt.GetSidingTrains(down, stn, id, names, stations);
+                const auto scan = siding->GetSidingTrains(down, stn, names, stations, core);
+                if (fast != scan) ++differences;
+                if (!fast.empty()) ++nonEmpty;
+            }
+        }
+    }
+    return nonEmpty;
+}
+
+TEST(SidingInfoManagement, QueriesEqualThePlainScanAlsoWhenTrainsChangeUnannounced) {
+    ChartCoreInterface core;
+    diagramgen::Generate(diagramgen::Options{}, core);
+    SidingInfoManagement mgmt(core);
+    mgmt.Initialize();
+    TrainInfo& info = core.GetTrainInfo();
+    std::vector<std::pair<bool, std::string>> waiting;
+    for (bool down : {true, false})
+        for (const auto& t : info.GetTrains(down))
+            if (mgmt.FindSidingItem(t->ID())) waiting.emplace_back(down, t->ID());
+    ASSERT_GT(waiting.size(), 10u);
+    int differences = 0;
+    EXPECT_GT(CompareWithScan(core, mgmt, waiting, differences), 100);
+    EXPECT_EQ(differences, 0) << "after Initialize";
+
+    // Trains change without the component being told: a passing train is copied to the front of
+    // its list (its ID twice in the list), another passing train leaves the model, and a third
+    // is renamed.
+    const SidingItem& first = *mgmt.FindSidingItem(waiting[0].second);
+    const std::vector<std::string> passing = first.FindStation(first.GetSidingStationNames(core)[0])->SidedTrainIDs();
+    const bool down = waiting[0].first;
+    auto indexOf = [&](const std::string& id) {
+        const TrainList& trains = info.GetTrains(down);
+        for (std::size_t i = 0; i < trains.size(); ++i)
+            if (trains[i]->ID() == id) return static_cast<int>(i);
+        return -1;
+    };
+    ASSERT_GE(indexOf(passing[0]), 0);
+    info.InsertTrain(down, 0, std::make_unique<TrainItem>(*info.GetTrain(down, indexOf(passing[0]))));
+    int seen = CompareWithScan(core, mgmt, waiting, differences);
+    EXPECT_EQ(differences, 0) << "after a copy";
+    std::vector<std::string> others;
+    for (const auto& [d, id] : waiting)
+        if (d == down)
+            for (const std::string& stn : mgmt.FindSidingItem(id)->GetSidingStationNames(core))
+                for (const std::string& p : mgmt.FindSidingItem(id)->FindStation(stn)->SidedTrainIDs())
+                    if (p != passing[0] && std::find(others.begin(), others.end(), p) == others.end())
+                        others.push_back(p);
+    ASSERT_GE(others.size(), 2u);
+    info.RemoveTrain(down, indexOf(others[0]));
+    seen += CompareWithScan(core, mgmt, waiting, differences);
+    EXPECT_EQ(differences, 0) << "after a removal";
+    info.GetTrain(down, indexOf(others[1]))->SetID("renamed");
+    seen += CompareWithScan(core, mgmt, waiting, differences);
+    EXPECT_EQ(differences, 0) << "after a renaming";
+
+    // An announced change of one train, then the answers again.
+    mgmt.UpdateInfoForThisTrain(*info.GetTrain(down, 0));
+    seen += CompareWithScan(core, mgmt, waiting, differences);
+    EXPECT_EQ(differences, 0) << "after an update";
+    EXPECT_GT(seen, 300);
 }
 
 // The waiting train W stops at B; the passing train P passes B at the given time. W may come
