@@ -431,30 +431,11 @@ std::optional<TimeSpan> ParseDuration(std::string_view text) {
         if (s[pos] != '.') return std::nullopt;
         ++pos;
     }
-    auto h = ReadNumber(s, pos, 2);
-    if (!h || pos >= s.size() || s[pos] != ':') return std::nullopt;
-    ++pos;
-    auto m = ReadNumber(s, pos, 2);
-    if (!m) return std::nullopt;
-    int sec = 0;
-    std::int64_t frac = 0;
-    if (pos < s.size() && s[pos] == ':') {
-        ++pos;
-        auto sv = ReadNumber(s, pos, 2);
-        if (!sv) return std::nullopt;
-        sec = *sv;
-        if (pos < s.size() && s[pos] == '.') {
-            ++pos;
-            auto f = ReadFraction(s, pos);
-            if (!f) return std::nullopt;
-            frac = *f;
-        }
-    }
-    if (pos != s.size() || *h > 23 || *m > 59 || sec > 59) return std::nullopt;
+    const auto timeOfDay = ReadTimeOfDay(s, pos);
+    if (!timeOfDay) return std::nullopt;
     // In unsigned ticks, so that the most negative span reads back too.
-    const std::uint64_t total = static_cast<std::uint64_t>(days) * TimeSpan::TicksPerDay +
-                                static_cast<std::uint64_t>(*h * TimeSpan::TicksPerHour + *m * TimeSpan::TicksPerMinute +
-                                                           sec * TimeSpan::TicksPerSecond + frac);
+    const std::uint64_t total =
+        static_cast<std::uint64_t>(days) * TimeSpan::TicksPerDay + static_cast<std::uint64_t>(*timeOfDay);
     const std::uint64_t limit = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + (negative ? 1 : 0);
     if (total > limit) return std::nullopt;
     return TimeSpan(negative ? static_cast<std::int64_t>(0 - total) : static_cast<std::int64_t>(total));

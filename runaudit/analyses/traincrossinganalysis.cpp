@@ -122,6 +122,14 @@ std::vector<TrainRunSpan> RunSpans(const TrainList& trains) {
     return spans;
 }
 
+// A train's departure into and arrival out of the stretch from station s to s + 1, in its own
+// direction of travel; false when either time is missing.
+bool StretchTimes(const StationTimeCache::Row& row, bool down, int s, DateTime& departure, DateTime& arrival) {
+    departure = StationTimeCache::Departure(row, down ? s : s + 1);
+    arrival = StationTimeCache::Arrival(row, down ? s + 1 : s);
+    return !departure.IsEmpty() && !arrival.IsEmpty();
+}
+
 }  // namespace
 
 // Same-direction pairs (i, j), i < j, in list order whose runs overlap; pairs with a train that
@@ -230,14 +238,11 @@ void TrainCrossingAnalysis::ExecuteIncorrectSidingAnalysisForTheseTrains(LineSca
     if (!LineScan::CommonSection(t1, t2, start, end)) return;
     const std::vector<int>& other1 = scan.OtherLine(t1);
     const std::vector<int>& other2 = scan.OtherLine(t2);
-    StationTimeCache& cache = scan.Cache();
     for (int s = start; s < end; ++s) {
         if (!scan.IsDouble(s) || IsOnOtherLine(other1, s) || IsOnOtherLine(other2, s)) continue;
-        const DateTime d1 = cache.Departure(*t1.row, item1.IsDown() ? s : s + 1);
-        const DateTime a1 = cache.Arrival(*t1.row, item1.IsDown() ? s + 1 : s);
-        const DateTime d2 = cache.Departure(*t2.row, item2.IsDown() ? s : s + 1);
-        const DateTime a2 = cache.Arrival(*t2.row, item2.IsDown() ? s + 1 : s);
-        if (d1.IsEmpty() || a1.IsEmpty() || d2.IsEmpty() || a2.IsEmpty()) continue;
+        DateTime d1, a1, d2, a2;
+        if (!StretchTimes(*t1.row, item1.IsDown(), s, d1, a1) || !StretchTimes(*t2.row, item2.IsDown(), s, d2, a2))
+            continue;
         if (IsIncorrectSiding(d1, d2, a1, a2))
             sidingresults_.emplace_back(item1.ID(), item2.ID(), scan.Names()[s], scan.Names()[s + 1]);
     }
@@ -251,14 +256,11 @@ void TrainCrossingAnalysis::ExecuteIncorrectExchangeAnalysisForTheseTrains(LineS
     if (!LineScan::CommonSection(t1, t2, start, end)) return;
     const std::vector<int>& other1 = scan.OtherLine(t1);
     const std::vector<int>& other2 = scan.OtherLine(t2);
-    StationTimeCache& cache = scan.Cache();
     for (int s = start; s < end; ++s) {
         if (!scan.IsSingle(s) || IsOnOtherLine(other1, s) || IsOnOtherLine(other2, s)) continue;
-        const DateTime d1 = cache.Departure(*t1.row, item.IsDown() ? s : s + 1);
-        const DateTime a1 = cache.Arrival(*t1.row, item.IsDown() ? s + 1 : s);
-        const DateTime d2 = cache.Departure(*t2.row, exchangetrain.IsDown() ? s : s + 1);
-        const DateTime a2 = cache.Arrival(*t2.row, exchangetrain.IsDown() ? s + 1 : s);
-        if (d1.IsEmpty() || a1.IsEmpty() || d2.IsEmpty() || a2.IsEmpty()) continue;
+        DateTime d1, a1, d2, a2;
+        if (!StretchTimes(*t1.row, item.IsDown(), s, d1, a1) || !StretchTimes(*t2.row, exchangetrain.IsDown(), s, d2, a2))
+            continue;
         if (IsIncorrectExchange(d1, d2, a1, a2))
             exchangeresults_.emplace_back(item.ID(), exchangetrain.ID(), scan.Names()[s], scan.Names()[s + 1]);
     }
