@@ -1,5 +1,7 @@
 #include "qt/qtports.h"
 
+#include "qt/formstatusoutput.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -129,7 +131,7 @@ void QtClipboard::SetText(const std::string& text) { QGuiApplication::clipboard(
 
 QtBusyIndicator::~QtBusyIndicator() {
     while (cursorDepth_ > 0) SetWaitCursor(false);
-    delete window_;
+    delete window_.data();
 }
 
 void QtBusyIndicator::SetWaitCursor(bool on) {
@@ -142,48 +144,48 @@ void QtBusyIndicator::SetWaitCursor(bool on) {
     }
 }
 
+// Each piece of long work gets a fresh window, showing its initial text until the first line.
 void QtBusyIndicator::ShowProgress() {
-    if (!window_) {
-        window_ = new QDialog(parent_);
-        window_->setModal(false);
-        auto* layout = new QVBoxLayout(window_);
-        label_ = new QLabel(window_);
-        label_->setMinimumWidth(360);
-        layout->addWidget(label_);
-    }
-    label_->clear();
+    delete window_.data();
+    window_ = new FormStatusOutput(parent_);
     window_->show();
-    QApplication::processEvents();
+    window_->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void QtBusyIndicator::DrawString(const std::string& text) {
-    if (!label_) return;
-    label_->setText(ToQString(text));
-    label_->repaint();
-    QApplication::processEvents();
+    if (window_) window_->DrawString(text);
 }
 
 void QtBusyIndicator::CloseProgress() {
-    if (window_) window_->hide();
+    if (!window_) return;
+    window_->close();
+    delete window_.data();
 }
 
 std::optional<std::string> QtTimetableGrid::GetCellText(int row, int column) const {
-    const QTableWidgetItem* item = table_.item(row, column);
-    if (!item) return std::nullopt;
-    const QVariant v = item->data(Qt::DisplayRole);
+    const QAbstractItemModel* model = view_.model();
+    if (!model) return std::nullopt;
+    const QVariant v = model->data(model->index(row, column), Qt::DisplayRole);
     if (!v.isValid() || v.isNull()) return std::nullopt;
     return FromQString(v.toString());
 }
 
+int QtTimetableGrid::RowCount() const { return view_.model() ? view_.model()->rowCount() : 0; }
+
+int QtTimetableGrid::ColumnCount() const { return view_.model() ? view_.model()->columnCount() : 0; }
+
 std::optional<GridCell> QtTimetableGrid::CurrentCell() const {
-    const int r = table_.currentRow(), c = table_.currentColumn();
-    if (r < 0 || c < 0) return std::nullopt;
-    return GridCell{r, c};
+    const QModelIndex i = view_.currentIndex();
+    if (!i.isValid()) return std::nullopt;
+    return GridCell{i.row(), i.column()};
 }
 
 std::vector<GridCell> QtTimetableGrid::SelectedCells() const {
     std::vector<GridCell> cells;
-    for (const QModelIndex& i : table_.selectionModel()->selectedIndexes()) cells.push_back({i.row(), i.column()});
+    if (const QItemSelectionModel* selection = view_.selectionModel()) {
+        for (const QModelIndex& i : selection->selectedIndexes()) cells.push_back({i.row(), i.column()});
+    }
     return cells;
 }
 

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QWidget>
@@ -18,6 +19,10 @@
 
 class QLabel;
 class QDialog;
+
+namespace velmarik {
+class FormStatusOutput;
+}
 
 namespace velmarik::qt {
 
@@ -54,7 +59,8 @@ public:
     void SetText(const std::string& text) override;
 };
 
-// The wait cursor, and a small modeless window whose lines repaint at once.
+// The wait cursor, and the modeless progress window "処理状況" (FormStatusOutput) whose text
+// repaints at once.
 class QtBusyIndicator : public IBusyIndicator {
 public:
     explicit QtBusyIndicator(QWidget* parent = nullptr) : parent_(parent) {}
@@ -66,23 +72,24 @@ public:
 
 private:
     QWidget* parent_;
-    QDialog* window_ = nullptr;
-    QLabel* label_ = nullptr;
+    // Guarded: the window goes with its parent when the parent is destroyed first.
+    QPointer<FormStatusOutput> window_;
     int cursorDepth_ = 0;
 };
 
-// A timetable grid over a QTableWidget: an item with null text data is a cell without a value.
+// A timetable grid over any table view (a QTableWidget, or a QTableView on a model): a cell whose
+// display data is an invalid QVariant holds no value; empty text is a value.
 class QtTimetableGrid : public ITimetableGrid {
 public:
-    explicit QtTimetableGrid(const QTableWidget& table) : table_(table) {}
-    int RowCount() const override { return table_.rowCount(); }
-    int ColumnCount() const override { return table_.columnCount(); }
+    explicit QtTimetableGrid(const QAbstractItemView& view) : view_(view) {}
+    int RowCount() const override;
+    int ColumnCount() const override;
     std::optional<std::string> GetCellText(int row, int column) const override;
     std::optional<GridCell> CurrentCell() const override;
     std::vector<GridCell> SelectedCells() const override;
 
 private:
-    const QTableWidget& table_;
+    const QAbstractItemView& view_;
 };
 
 class QtMenuItem : public IMenuItem {

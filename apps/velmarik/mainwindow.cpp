@@ -1,0 +1,689 @@
+#include "apps/velmarik/mainwindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <algorithm>
+
+#include "apps/velmarik/diagramview.h"
+#include "apps/velmarik/timetablegridmodel.h"
+#include "chartcore/dialogs/qtchartcoredialogs.h"
+#include "chartcore/facade/chartcoreinterface.h"
+#include "editorcore/documentsession.h"
+#include "qt/qtports.h"
+#include "tempchartcore/tempchartcoreinterface.h"
+#include "utilkit/utilkitinterface.h"
+
+namespace velmarik {
+
+namespace {
+
+constexpr const char* kRecentFilesKey = "RecentFiles";
+constexpr const char* kNotYetAvailable = "このコマンドのダイアログはまだ用意されていません";
+// The text with which the timetable's own delete command asks, used for deletions on the diagram.
+constexpr const char* kDeleteTrainsQuestion = "選択中の列車を削除します。よろしいですか?";
+
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+}  // namespace
+
+MainWindow::MainWindow(EditorPorts ports, QWidget* parent)
+    : QMainWindow(parent),
+      core_(std::make_unique<ChartCoreInterface>()),
+      temp_(std::make_unique<TempChartCoreInterface>(*core_)),
+      settingsFile_(ports.settingsFile) {
+    if (!ports.messages) {
+        ownMessages_ = std::make_unique<qt::QtMessageBox>(this);
+        ports.messages = ownMessages_.get();
+    }
+    if (!ports.files) {
+        ownFiles_ = std::make_unique<qt::QtFileDialog>(this);
+        ports.files = ownFiles_.get();
+    }
+    if (!ports.clipboard) {
+        ownClipboard_ = std::make_unique<qt::QtClipboard>();
+        ports.clipboard = ownClipboard_.get();
+    }
+    if (!ports.dialogs) {
+        ownDialogs_ = std::make_unique<QtChartCoreDialogs>(this);
+        ports.dialogs = ownDialogs_.get();
+    }
+    messages_ = ports.messages;
+    core_->SetPlatform(ChartCorePlatform{ports.messages, ports.clipboard, ports.dialogs, ports.files});
+    session_ = std::make_unique<DocumentSession>(*core_, *temp_, *ports.messages, *ports.files);
+
+    downModel_ = new TimetableGridModel(*core_, true, this);
+    upModel_ = new TimetableGridModel(*core_, false, this);
+    downGrid_ = MakeGrid(downModel_);
+    upGrid_ = MakeGrid(upModel_);
+    diagram_ = new DiagramView(*core_, this);
+    diagram_->setObjectName("DiagramView");
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName("MainTabControl");
+    tabs_->addTab(downGrid_, Q("下り時刻表"));
+    tabs_->addTab(upGrid_, Q("上り時刻表"));
+    tabs_->addTab(diagram_, Q("ダイヤグラム"));
+    setCentralWidget(tabs_);
+
+    BuildActions();
+    BuildMenus();
+
+    connect(tabs_, &QTabWidget::currentChanged, this, [this] { UpdateMenus(); });
+    // A typed time is handed to the engine once the cell editor has closed, so that messages the
+    // command shows do not interrupt the editor's own commit.
+    connect(downModel_, &TimetableGridModel::timeTyped, this,
+            [this](int row, int column) { OnTimeTyped(true, row, column); }, Qt::QueuedConnection);
+    connect(upModel_, &TimetableGridModel::timeTyped, this,
+            [this](int row, int column) { OnTimeTyped(false, row, column); }, Qt::QueuedConnection);
+    connect(diagram_, &DiagramView::selectionChanged, this, [this] { UpdateStatus(); });
+    connect(diagram_, &DiagramView::contextMenuRequested, this, [this](const QPoint& pos) {
+        UpdateContextMenu();
+        diagramMenu_->popup(pos);
+    });
+
+    statusBar()->addPermanentWidget(new QLabel(this));
+    resize(1280, 800);
+    LoadRecentFiles();
+    AfterDiagramReplaced();
+}
+
+MainWindow::~MainWindow() {
+    // The views and models read the model facade, which the members below own: they go first.
+    delete tabs_;
+    delete downModel_;
+    delete upModel_;
+}
+
+QTableView* MainWindow::MakeGrid(TimetableGridModel* model) {
+    auto* view = new QTableView(this);
+    view->setObjectName(model->IsDown() ? "DownTimetableGrid" : "UpTimetableGrid");
+    view->setModel(model);
+    view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed);
+    view->setSelectionBehavior(QAbstractItemView::SelectItems);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->verticalHeader()->setVisible(false);
+    view->verticalHeader()->setDefaultSectionSize(22);
+    view->horizontalHeader()->setDefaultSectionSize(58);
+    view->setWordWrap(false);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this,
+            [this, view](const QPoint& pos) { gridMenu_->popup(view->viewport()->mapToGlobal(pos)); });
+    // The row labels are wide enough for the names; train columns keep the default width.
+    connect(model, &QAbstractItemModel::modelReset, view, [view] {
+        view->setColumnWidth(0, 70);
+        view->setColumnWidth(1, 110);
+        view->setColumnWidth(2, 30);
+    });
+    return view;
+}
+
+void MainWindow::BuildActions() {
+    auto make = [this](const char* name, const char* text, auto slot) {
+        auto* a = new QAction(Q(text), this);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    actNew_ = make("actionNew", "新規作成(&N)", [this] { NewDiagram(); });
+    actNew_->setShortcut(QKeySequence::New);
+    actOpen_ = make("actionOpen", "開く(&O)...", [this] { OpenDiagram(); });
+    actOpen_->setShortcut(QKeySequence::Open);
+    actQuit_ = make("actionQuit", "終了(&X)", [this] { close(); });
+    actQuit_->setShortcut(QKeySequence::Quit);
+
+    // The main-menu items in the order the menu rules address them:
+    //  0 save (enabled while modified)        7 merge trains (visible with a diagram)
+    //  1 save as                               8 copy times (grid tabs)
+    //  2 close                                 9 paste times (grid tabs)
+    //  3 zoom in                              10 delete times (grid tabs)
+    //  4 zoom out                             11 redraw (visible with a diagram)
+    //  5 add train (grid tabs)                12 stop kind, with its drop-down (grid tabs)
+    //  6 delete train (grid tabs)             13 drawing options (enabled with a diagram)
+    // Items 1 to 4 and 13 are enabled with a diagram.
+    auto* save = make("actionSave", "上書き保存(&S)", [this] { SaveDiagram(); });
+    save->setShortcut(QKeySequence::Save);
+    auto* saveAs = make("actionSaveAs", "名前を付けて保存(&A)...", [this] { SaveDiagramAs(); });
+    saveAs->setShortcut(QKeySequence::SaveAs);
+    auto* closeDiagram = make("actionClose", "閉じる(&C)", [this] { CloseDiagram(); });
+    auto* zoomIn = make("actionZoomIn", "拡大(&I)", [this] { ZoomIn(); });
+    zoomIn->setShortcut(QKeySequence::ZoomIn);
+    auto* zoomOut = make("actionZoomOut", "縮小(&U)", [this] { ZoomOut(); });
+    zoomOut->setShortcut(QKeySequence::ZoomOut);
+    auto* addTrain = make("actionAddTrain", "列車の追加", [this] { AddTrain(); });
+    addTrain->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    auto* deleteTrain = make("actionDeleteTrain", "列車の削除", [this] { DeleteTrain(); });
+    deleteTrain->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    auto* merge = make("actionMergeTrains", "列車の合成", [this] { MergeTrains(); });
+    auto* copy = make("actionTimeCopy", "時刻のコピー", [this] { TimeCopy(); });
+    copy->setShortcut(QKeySequence::Copy);
+    auto* paste = make("actionTimePaste", "時刻の貼り付け", [this] { TimePaste(); });
+    paste->setShortcut(QKeySequence::Paste);
+    auto* timeDelete = make("actionTimeDelete", "時刻の削除", [this] { TimeDelete(); });
+    timeDelete->setShortcut(QKeySequence::Delete);
+    auto* redraw = make("actionRedraw", "再描画", [this] { Redraw(); });
+    redraw->setShortcut(QKeySequence::Refresh);
+    for (QAction* a : {copy, paste, timeDelete, addTrain, deleteTrain}) a->setShortcutContext(Qt::WindowShortcut);
+
+    stopTypeMenu_ = new QMenu(Q("停車種別"), this);
+    stopTypeMenu_->setObjectName("StopTypeMenu");
+    auto addStop = [this, &make](const char* name, const char* text, StopType type) {
+        stopTypeMenu_->addAction(make(name, text, [this, type] { ModifyStopType(type); }));
+    };
+    addStop("actionNormalStop", "停車", StopType::NormalStopType);
+    addStop("actionOperationalStop", "運転停車", StopType::OperationalStopType);
+    addStop("actionPassage", "通過", StopType::PassageType);
+    stopTypeMenu_->addAction(make("actionTimeClear", "通過時刻の消去", [this] { TimeClear(); }));
+    QAction* stopType = stopTypeMenu_->menuAction();
+    stopType->setObjectName("actionStopType");
+
+    drawingMenu_ = new QMenu(Q("描画オプション"), this);
+    drawingMenu_->setObjectName("DrawingMenu");
+    actSidingDrawing_ = drawingMenu_->addAction(Q("待避可能駅を赤線で描画"));
+    actSidingDrawing_->setObjectName("actionSidingDrawing");
+    actSidingDrawing_->setCheckable(true);
+    connect(actSidingDrawing_, &QAction::toggled, this, [this](bool on) {
+        core_->dgSetting().SetbSidingDrawing(on);
+        diagram_->Rebuild();
+    });
+    actHourDrawing_ = drawingMenu_->addAction(Q("描画部分に時刻文字を表示"));
+    actHourDrawing_->setObjectName("actionHourDrawing");
+    actHourDrawing_->setCheckable(true);
+    connect(actHourDrawing_, &QAction::toggled, this, [this](bool on) {
+        core_->dgSetting().SetbHourDrawing(on);
+        diagram_->Rebuild();
+    });
+    QAction* drawing = drawingMenu_->menuAction();
+    drawing->setObjectName("actionDrawingOptions");
+
+    mainItems_ = {save, saveAs, closeDiagram, zoomIn, zoomOut, addTrain, deleteTrain, merge,
+                  copy, paste, timeDelete, redraw, stopType, drawing};
+
+    // Host commands outside the rules, shown with the grid commands.
+    auto* moveLeft = make("actionMoveTrainBackward", "列車を左へ移動", [this] { MoveTrain(false); });
+    moveLeft->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    auto* moveRight = make("actionMoveTrainForward", "列車を右へ移動", [this] { MoveTrain(true); });
+    moveRight->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+    gridOnlyExtras_ = {moveLeft, moveRight};
+
+    actAutoComplete_ = new QAction(Q("時刻の自動補完"), this);
+    actAutoComplete_->setObjectName("actionAutoComplete");
+    actAutoComplete_->setCheckable(true);
+    actAutoComplete_->setChecked(true);
+
+    // The diagram's context-menu items in the order the context-menu rules address them
+    // (s selected stations, t selected trains):
+    //  0 edit stations (s > 0)              6 merge trains (t >= 2)
+    //  1 track layout drawing (s = 1)       7 crossing analysis of the selection (t >= 2)
+    //  2 train order at the station (s = 1) 8 split and merge (t = 1)
+    //  3 delete trains (t > 0)              9 connect into a roster (t = 2)
+    //  4 train properties (t > 0)          10 clear the selection (t >= 1)
+    //  5 through-running settings (t > 0)  11 show in the timetable (t = 1)
+    auto unavailable = [this](const char* name, const char* text) {
+        auto* a = new QAction(Q(text), this);
+        a->setObjectName(name);
+        a->setEnabled(false);
+        a->setStatusTip(Q(kNotYetAvailable));
+        a->setToolTip(Q(kNotYetAvailable));
+        return a;
+    };
+    contextItems_ = {
+        unavailable("ctxEditStations", "駅の編集..."),
+        unavailable("ctxStationDrawing", "配線図の表示..."),
+        unavailable("ctxTrainSequenceOnStation", "この駅での列車の並べ替え..."),
+        make("ctxDeleteTrains", "列車の削除", [this] { DeleteTrainsFromDiagram(); }),
+        unavailable("ctxModifyTrain", "列車情報の変更..."),
+        unavailable("ctxToOtherTrain", "直通設定..."),
+        make("ctxMergeTrains", "列車の合成", [this] { MergeTrains(); }),
+        unavailable("ctxCrossingAnalysis", "選択列車の列車交差分析..."),
+        unavailable("ctxTrainSplitMerge", "分割/併合情報..."),
+        make("ctxConnectTrains", "車両運用の接続", [this] { ConnectTrainsFromDiagram(); }),
+        make("ctxClearSelection", "選択の解除", [this] { diagram_->ClearSelection(); }),
+        make("ctxShowInTimetable", "時刻表で表示", [this] { ShowTrainInTimetable(); }),
+    };
+}
+
+void MainWindow::BuildMenus() {
+    QMenu* file = menuBar()->addMenu(Q("ファイル(&F)"));
+    file->addAction(actNew_);
+    file->addAction(actOpen_);
+    recentMenu_ = file->addMenu(Q("最近使ったファイル(&R)"));
+    recentMenu_->setObjectName("RecentFilesMenu");
+    file->addSeparator();
+    file->addAction(mainItems_[0]);
+    file->addAction(mainItems_[1]);
+    file->addAction(mainItems_[2]);
+    file->addSeparator();
+    file->addAction(actQuit_);
+
+    QMenu* edit = menuBar()->addMenu(Q("編集(&E)"));
+    edit->addAction(mainItems_[5]);
+    edit->addAction(mainItems_[6]);
+    for (QAction* a : gridOnlyExtras_) edit->addAction(a);
+    edit->addSeparator();
+    edit->addAction(mainItems_[8]);
+    edit->addAction(mainItems_[9]);
+    edit->addAction(mainItems_[10]);
+    edit->addAction(mainItems_[12]);
+    edit->addAction(actAutoComplete_);
+    edit->addSeparator();
+    edit->addAction(mainItems_[7]);
+
+    QMenu* view = menuBar()->addMenu(Q("表示(&V)"));
+    view->addAction(mainItems_[3]);
+    view->addAction(mainItems_[4]);
+    view->addAction(mainItems_[11]);
+    view->addAction(mainItems_[13]);
+
+    // Commands whose dialogs the editor does not have yet: listed so that users find them, and
+    // disabled.
+    auto unavailableMenu = [this](const char* title, std::initializer_list<const char*> texts) {
+        QMenu* menu = menuBar()->addMenu(Q(title));
+        for (const char* text : texts) {
+            QAction* a = menu->addAction(Q(text));
+            a->setEnabled(false);
+            a->setStatusTip(Q(kNotYetAvailable));
+        }
+        menu->setToolTipsVisible(true);
+        return menu;
+    };
+    unavailableMenu("設定(&S)", {"路線の編集...", "駅の編集...", "列車種別の設定...", "ダイヤグラム設定...",
+                                 "時刻表設定...", "自動列車設定...", "線区設定...", "車両運用の一覧...",
+                                 "分割/併合状況..."});
+    unavailableMenu("列車(&T)", {"列車情報の変更...", "時刻の一括変更...", "列車の並べ替え...",
+                                 "駅での列車の並べ替え...", "パターンダイヤ...", "列車番号の自動設定...",
+                                 "直通設定...", "自動列車の追加...", "CSV取込...", "列車本数の集計..."});
+    unavailableMenu("分析(&A)", {"列車交差分析...", "停車時間分析...", "優等列車分析...", "乗車機会分析...",
+                                 "混雑時間分析...", "総合分析..."});
+
+    QToolBar* bar = addToolBar(Q("標準"));
+    bar->setObjectName("MainToolBar");
+    bar->addAction(actNew_);
+    bar->addAction(actOpen_);
+    bar->addAction(mainItems_[0]);
+    bar->addSeparator();
+    bar->addAction(mainItems_[5]);
+    bar->addAction(mainItems_[6]);
+    bar->addSeparator();
+    bar->addAction(mainItems_[3]);
+    bar->addAction(mainItems_[4]);
+
+    gridMenu_ = new QMenu(this);
+    gridMenu_->setObjectName("GridContextMenu");
+    gridMenu_->addAction(mainItems_[8]);
+    gridMenu_->addAction(mainItems_[9]);
+    gridMenu_->addAction(mainItems_[10]);
+    gridMenu_->addAction(mainItems_[12]);
+    gridMenu_->addSeparator();
+    gridMenu_->addAction(mainItems_[5]);
+    gridMenu_->addAction(mainItems_[6]);
+    gridMenu_->addAction(mainItems_[7]);
+
+    diagramMenu_ = new QMenu(this);
+    diagramMenu_->setObjectName("DiagramContextMenu");
+    for (std::size_t i = 0; i < contextItems_.size(); ++i) {
+        if (i == 3 || i == 6 || i == 10) diagramMenu_->addSeparator();
+        diagramMenu_->addAction(contextItems_[i]);
+    }
+}
+
+std::optional<bool> MainWindow::CurrentGridDirection() const {
+    if (tabs_->currentIndex() == DownTab) return true;
+    if (tabs_->currentIndex() == UpTab) return false;
+    return std::nullopt;
+}
+
+void MainWindow::UpdateMenus() {
+    const bool open = session_->HasDiagram();
+    qt::QtTabControl tab(*tabs_);
+    std::vector<std::unique_ptr<qt::QtMenuItem>> wrappers;
+    std::vector<IMenuItem*> items;
+    for (QAction* a : mainItems_) {
+        wrappers.push_back(std::make_unique<qt::QtMenuItem>(*a));
+        items.push_back(wrappers.back().get());
+    }
+    UtilKitInterface().MainMenuActivate(tab, items, !open, core_->Modified());
+    const bool gridOpen = open && CurrentGridDirection().has_value();
+    for (QAction* a : gridOnlyExtras_) a->setVisible(gridOpen);
+    actAutoComplete_->setVisible(gridOpen);
+    setWindowTitle(QString::fromStdString(session_->WindowTitle()));
+    UpdateStatus();
+}
+
+void MainWindow::UpdateContextMenu() {
+    const DiagramSelection& sel = diagram_->Selection();
+    std::vector<std::unique_ptr<qt::QtMenuItem>> wrappers;
+    std::vector<IMenuItem*> items;
+    for (QAction* a : contextItems_) {
+        wrappers.push_back(std::make_unique<qt::QtMenuItem>(*a));
+        items.push_back(wrappers.back().get());
+    }
+    UtilKitInterface().ContextMenuOpening(static_cast<int>(sel.stations.size()),
+                                          static_cast<int>(sel.trains.size()), items);
+}
+
+void MainWindow::UpdateStatus() {
+    auto* label = statusBar()->findChild<QLabel*>();
+    if (!label) return;
+    if (!session_->HasDiagram()) {
+        label->setText(QString());
+        return;
+    }
+    const TrainInfo& trains = core_->GetTrainInfo();
+    QString text = Q("下り %1本　上り %2本")
+                       .arg(trains.GetTrainCount(true))
+                       .arg(trains.GetTrainCount(false));
+    const DiagramSelection& sel = diagram_->Selection();
+    if (!sel.trains.empty()) {
+        QStringList ids;
+        for (const TrainItem* t : sel.trains) ids << QString::fromStdString(t->ID());
+        text += Q("　選択: ") + ids.join(", ");
+    }
+    label->setText(text);
+}
+
+// ---- Host duties ----
+
+void MainWindow::AfterDiagramReplaced() {
+    downModel_->Rebuild();
+    upModel_->Rebuild();
+    diagram_->ClearSelection();
+    {
+        const QSignalBlocker b1(actSidingDrawing_), b2(actHourDrawing_);
+        actSidingDrawing_->setChecked(core_->dgSetting().bSidingDrawing());
+        actHourDrawing_->setChecked(core_->dgSetting().bHourDrawing());
+    }
+    diagram_->Rebuild();
+    UpdateMenus();
+}
+
+void MainWindow::AfterTrainsChanged(bool bIsDown, const std::vector<int>& indexes) {
+    GridModel(bIsDown)->RefreshTrains(indexes);
+    diagram_->UpdateTrains(bIsDown, indexes);
+    if (indexes.size() == 1) {
+        temp_->UpdateTempChartCoreForThisTrain(bIsDown, indexes.front());
+    } else {
+        std::vector<TrainItem*> trains;
+        for (int i : indexes) {
+            if (TrainItem* t = core_->GetTrainInfo().GetTrain(bIsDown, i)) trains.push_back(t);
+        }
+        temp_->UpdateTempChartCoreForTheseTrains(trains);
+    }
+    UpdateMenus();
+}
+
+void MainWindow::AfterTrainListChanged() {
+    downModel_->Rebuild();
+    upModel_->Rebuild();
+    // The selection may name trains that are gone.
+    diagram_->ClearSelection();
+    diagram_->Rebuild();
+    temp_->InitializeTempChartCore();
+    UpdateMenus();
+}
+
+void MainWindow::OnTimeTyped(bool bIsDown, int row, int column) {
+    TimetableGridModel* model = GridModel(bIsDown);
+    if (!model->PendingText()) return;
+    QTableView* view = Grid(bIsDown);
+    view->setCurrentIndex(model->index(row, column));
+    const qt::QtTimetableGrid grid(*view);
+    const int index = core_->OnModifyTime(bIsDown, grid, actAutoComplete_->isChecked());
+    model->ClearPendingText();
+    if (index >= 0) {
+        AfterTrainsChanged(bIsDown, {index});
+    } else {
+        UpdateMenus();
+    }
+}
+
+// ---- File commands ----
+
+bool MainWindow::OpenFile(const QString& path) {
+    const bool opened = session_->OpenFile(path.toStdString());
+    StoreRecentFiles();
+    if (opened) {
+        AfterDiagramReplaced();
+    } else {
+        UpdateMenus();
+    }
+    return opened;
+}
+
+void MainWindow::NewDiagram() {
+    if (session_->New()) AfterDiagramReplaced();
+}
+
+void MainWindow::OpenDiagram() {
+    const bool opened = session_->Open();
+    StoreRecentFiles();
+    if (opened) AfterDiagramReplaced();
+}
+
+void MainWindow::OpenRecent(const QString& path) { OpenFile(path); }
+
+bool MainWindow::SaveDiagram() {
+    const bool saved = session_->Save();
+    StoreRecentFiles();
+    UpdateMenus();
+    return saved;
+}
+
+bool MainWindow::SaveDiagramAs() {
+    const bool saved = session_->SaveAs();
+    StoreRecentFiles();
+    UpdateMenus();
+    return saved;
+}
+
+void MainWindow::CloseDiagram() {
+    if (session_->Close()) AfterDiagramReplaced();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!session_->ConfirmDiscardChanges()) {
+        event->ignore();
+        return;
+    }
+    StoreRecentFiles();
+    event->accept();
+}
+
+void MainWindow::LoadRecentFiles() {
+    std::unique_ptr<QSettings> settings = settingsFile_.isEmpty()
+                                              ? std::make_unique<QSettings>("Velmarik", "Velmarik")
+                                              : std::make_unique<QSettings>(settingsFile_, QSettings::IniFormat);
+    std::vector<std::string> files;
+    for (const QString& f : settings->value(kRecentFilesKey).toStringList()) files.push_back(f.toStdString());
+    session_->RecentFiles().SetFiles(files);
+    FillRecentMenu();
+}
+
+void MainWindow::StoreRecentFiles() {
+    std::unique_ptr<QSettings> settings = settingsFile_.isEmpty()
+                                              ? std::make_unique<QSettings>("Velmarik", "Velmarik")
+                                              : std::make_unique<QSettings>(settingsFile_, QSettings::IniFormat);
+    QStringList files;
+    for (const std::string& f : session_->RecentFiles().Files()) files << QString::fromStdString(f);
+    settings->setValue(kRecentFilesKey, files);
+    FillRecentMenu();
+}
+
+void MainWindow::FillRecentMenu() {
+    recentMenu_->clear();
+    const auto& files = session_->RecentFiles().Files();
+    if (files.empty()) {
+        recentMenu_->addAction(Q("(なし)"))->setEnabled(false);
+        return;
+    }
+    int n = 1;
+    for (const std::string& f : files) {
+        const QString path = QString::fromStdString(f);
+        QAction* a = recentMenu_->addAction(QString("&%1 %2").arg(n++).arg(QFileInfo(path).fileName()));
+        a->setToolTip(path);
+        a->setStatusTip(path);
+        connect(a, &QAction::triggered, this, [this, path] { OpenRecent(path); });
+    }
+}
+
+// ---- Timetable commands ----
+
+void MainWindow::AddTrain() {
+    const auto dir = CurrentGridDirection();
+    if (!dir || !session_->HasDiagram()) return;
+    QTableView* view = Grid(*dir);
+    const int before = core_->GetTrainInfo().GetTrainCount(*dir);
+    const QModelIndex current = view->currentIndex();
+    const bool insertedAfterCurrent = core_->OnAddTrain(*dir, qt::QtTimetableGrid(*view));
+    if (core_->GetTrainInfo().GetTrainCount(*dir) == before) {
+        UpdateMenus();
+        return;
+    }
+    const int index = insertedAfterCurrent ? current.column() - TimetableGridLayout::kTrainColumnOffset + 1
+                                           : core_->GetTrainInfo().GetTrainCount(*dir) - 1;
+    AfterTrainListChanged();
+    const int row = current.isValid() ? current.row() : 0;
+    view->setCurrentIndex(GridModel(*dir)->index(row, index + TimetableGridLayout::kTrainColumnOffset));
+}
+
+void MainWindow::DeleteTrain() {
+    const auto dir = CurrentGridDirection();
+    if (!dir || !session_->HasDiagram()) return;
+    const int before = core_->GetTrainInfo().GetTrainCount(*dir);
+    core_->OnDeleteTrain(*dir, qt::QtTimetableGrid(*Grid(*dir)));
+    if (core_->GetTrainInfo().GetTrainCount(*dir) != before) {
+        AfterTrainListChanged();
+    } else {
+        UpdateMenus();
+    }
+}
+
+void MainWindow::MoveTrain(bool bForward) {
+    const auto dir = CurrentGridDirection();
+    if (!dir || !session_->HasDiagram()) return;
+    QTableView* view = Grid(*dir);
+    const QModelIndex from = view->currentIndex();
+    const auto cell = core_->OnMoveTrain(*dir, bForward, qt::QtTimetableGrid(*view));
+    if (!cell) return;
+    const int offset = TimetableGridLayout::kTrainColumnOffset;
+    AfterTrainsChanged(*dir, {std::min(from.column(), cell->column) - offset,
+                              std::max(from.column(), cell->column) - offset});
+    view->setCurrentIndex(GridModel(*dir)->index(cell->row, cell->column));
+}
+
+void MainWindow::TimeCopy() {
+    const auto dir = CurrentGridDirection();
+    if (!dir || !session_->HasDiagram()) return;
+    core_->DoTimeCopy(*dir, qt::QtTimetableGrid(*Grid(*dir)));
+}
+
+void MainWindow::TimePaste() {
+    const auto dir = CurrentGridDirection();
+    if (!dir || !session_->HasDiagram()) return;
+    if (auto changed = core_->DoTimePaste(*dir, qt::QtTimetableGrid(*Grid(*dir)))) {
+        AfterTrainsChanged(*dir, *changed);
+    }
+}
+
+void MainWindow::TimeDelete() {
+    const auto dir = CurrentGridDirection();
+    if (!dir || !session_->HasDiagram()) return;
+    if (auto changed = core_->OnTimeDelete(*dir, qt::QtTimetableGrid(*Grid(*dir)))) {
+        AfterTrainsChanged(*dir, *changed);
+    }
+}
+
+void MainWindow::TimeClear() {
+    const auto dir = CurrentGridDirection();
+    if (!dir || !session_->HasDiagram()) return;
+    if (auto changed = core_->OnTimeClear(*dir, qt::QtTimetableGrid(*Grid(*dir)))) {
+        AfterTrainsChanged(*dir, *changed);
+    }
+}
+
+void MainWindow::ModifyStopType(StopType type) {
+    const auto dir = CurrentGridDirection();
+    if (!dir || !session_->HasDiagram()) return;
+    if (auto changed = core_->OnModifyStopType(*dir, qt::QtTimetableGrid(*Grid(*dir)), type)) {
+        AfterTrainsChanged(*dir, *changed);
+    }
+}
+
+void MainWindow::MergeTrains() {
+    if (!session_->HasDiagram()) return;
+    TrainItem* merged = nullptr;
+    if (const auto dir = CurrentGridDirection()) {
+        merged = core_->OnMergeTrains(*dir, qt::QtTimetableGrid(*Grid(*dir)));
+    } else {
+        merged = core_->OnMergeTrainsFromDiagram(diagram_->Selection().trains);
+    }
+    if (merged) {
+        AfterTrainListChanged();
+    } else {
+        UpdateMenus();
+    }
+}
+
+// ---- Diagram commands ----
+
+void MainWindow::DeleteTrainsFromDiagram() {
+    const std::vector<TrainItem*> selected = diagram_->Selection().trains;
+    if (selected.empty() || !messages_->ConfirmDelete(kDeleteTrainsQuestion)) return;
+    std::vector<TrainItem*> down, up;
+    for (TrainItem* t : selected) (t->IsDown() ? down : up).push_back(t);
+    if (!down.empty()) core_->OnDeleteTrainsContextMenu(true, down);
+    if (!up.empty()) core_->OnDeleteTrainsContextMenu(false, up);
+    AfterTrainListChanged();
+}
+
+void MainWindow::ConnectTrainsFromDiagram() {
+    const std::vector<TrainItem*> selected = diagram_->Selection().trains;
+    if (core_->OnAddCarMgmtContextMenu(selected)) diagram_->Rebuild();
+    UpdateMenus();
+}
+
+void MainWindow::ShowTrainInTimetable() {
+    const DiagramSelection& sel = diagram_->Selection();
+    if (sel.trains.size() != 1) return;
+    const TrainItem* train = sel.trains.front();
+    const bool down = train->IsDown();
+    const TrainList& list = core_->GetTrainInfo().GetTrains(down);
+    const auto it = std::find_if(list.begin(), list.end(), [train](const auto& t) { return t.get() == train; });
+    if (it == list.end()) return;
+    const int column = static_cast<int>(it - list.begin()) + TimetableGridLayout::kTrainColumnOffset;
+    TimetableGridModel* model = GridModel(down);
+    int row = 0;
+    for (int r = 0; r < model->Layout().RowCount(); ++r) {
+        if (train->FindThisTimeTableItem(model->Layout().Row(r).stnname)) {
+            row = r;
+            break;
+        }
+    }
+    tabs_->setCurrentIndex(down ? DownTab : UpTab);
+    QTableView* view = Grid(down);
+    view->setCurrentIndex(model->index(row, column));
+    view->scrollTo(model->index(row, column), QAbstractItemView::PositionAtCenter);
+    view->setFocus();
+}
+
+void MainWindow::ZoomIn() { diagram_->ZoomIn(); }
+
+void MainWindow::ZoomOut() { diagram_->ZoomOut(); }
+
+void MainWindow::Redraw() {
+    downModel_->RefreshAll();
+    upModel_->RefreshAll();
+    diagram_->Rebuild();
+}
+
+}  // namespace velmarik

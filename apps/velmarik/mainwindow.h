@@ -1,0 +1,144 @@
+// The editor's main window: the down timetable, the up timetable and the diagram on three tabs,
+// the file and edit commands, and the menus whose states follow the engine's menu rules.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "chartcore/model/diagramenums.h"
+
+class QAction;
+class QMenu;
+class QTabWidget;
+class QTableView;
+
+namespace velmarik {
+
+class ChartCoreDialogs;
+class ChartCoreInterface;
+class DiagramView;
+class DocumentSession;
+class IClipboard;
+class IFileDialog;
+class IMessageBox;
+class TempChartCoreInterface;
+class TimetableGridModel;
+class TrainItem;
+
+// The platform the window works with. A port left null is the Qt one; tests pass fakes.
+struct EditorPorts {
+    IMessageBox* messages = nullptr;
+    IFileDialog* files = nullptr;
+    IClipboard* clipboard = nullptr;
+    ChartCoreDialogs* dialogs = nullptr;
+    // Where the recent files are kept: empty for the user's settings, else an INI file.
+    QString settingsFile;
+};
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // The tabs, in the order the menu rules know them.
+    enum Tab { DownTab = 0, UpTab = 1, DiagramTab = 2 };
+
+    explicit MainWindow(EditorPorts ports = {}, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    ChartCoreInterface& Core() { return *core_; }
+    TempChartCoreInterface& Temp() { return *temp_; }
+    DocumentSession& Session() { return *session_; }
+    QTabWidget* Tabs() const { return tabs_; }
+    QTableView* Grid(bool bIsDown) const { return bIsDown ? downGrid_ : upGrid_; }
+    TimetableGridModel* GridModel(bool bIsDown) const { return bIsDown ? downModel_ : upModel_; }
+    DiagramView* Diagram() const { return diagram_; }
+    QMenu* DiagramContextMenu() const { return diagramMenu_; }
+    // The items handed to the main-menu and context-menu rules, in their agreed order.
+    const std::vector<QAction*>& MainMenuItems() const { return mainItems_; }
+    const std::vector<QAction*>& ContextMenuItems() const { return contextItems_; }
+
+    // Opens a diagram (asking about unsaved changes first); false when nothing was opened.
+    bool OpenFile(const QString& path);
+    // Sets the menu states by the menu rules for the tab shown, and the title.
+    void UpdateMenus();
+    // Sets the context-menu items' visibility for the diagram's selection.
+    void UpdateContextMenu();
+
+    // Commands, as the menus call them. The grid commands work on the grid of the tab shown.
+    void NewDiagram();
+    void OpenDiagram();
+    void OpenRecent(const QString& path);
+    bool SaveDiagram();
+    bool SaveDiagramAs();
+    void CloseDiagram();
+    void AddTrain();
+    void DeleteTrain();
+    void MoveTrain(bool bForward);
+    void TimeCopy();
+    void TimePaste();
+    void TimeDelete();
+    void TimeClear();
+    void ModifyStopType(StopType type);
+    void MergeTrains();
+    void DeleteTrainsFromDiagram();
+    void ConnectTrainsFromDiagram();
+    void ShowTrainInTimetable();
+    void ZoomIn();
+    void ZoomOut();
+    void Redraw();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildActions();
+    void BuildMenus();
+    QTableView* MakeGrid(TimetableGridModel* model);
+    // The direction of the grid tab shown, or nullopt on the diagram tab.
+    std::optional<bool> CurrentGridDirection() const;
+    // Host duties after a command.
+    void AfterDiagramReplaced();
+    void AfterTrainsChanged(bool bIsDown, const std::vector<int>& indexes);
+    void AfterTrainListChanged();
+    void OnTimeTyped(bool bIsDown, int row, int column);
+    void LoadRecentFiles();
+    void StoreRecentFiles();
+    void FillRecentMenu();
+    void UpdateStatus();
+
+    std::unique_ptr<ChartCoreInterface> core_;
+    std::unique_ptr<TempChartCoreInterface> temp_;
+    std::unique_ptr<IMessageBox> ownMessages_;
+    std::unique_ptr<IFileDialog> ownFiles_;
+    std::unique_ptr<IClipboard> ownClipboard_;
+    std::unique_ptr<ChartCoreDialogs> ownDialogs_;
+    IMessageBox* messages_ = nullptr;
+    std::unique_ptr<DocumentSession> session_;
+    QString settingsFile_;
+
+    QTabWidget* tabs_ = nullptr;
+    TimetableGridModel* downModel_ = nullptr;
+    TimetableGridModel* upModel_ = nullptr;
+    QTableView* downGrid_ = nullptr;
+    QTableView* upGrid_ = nullptr;
+    DiagramView* diagram_ = nullptr;
+
+    QMenu* recentMenu_ = nullptr;
+    QMenu* stopTypeMenu_ = nullptr;
+    QMenu* drawingMenu_ = nullptr;
+    QMenu* diagramMenu_ = nullptr;
+    QMenu* gridMenu_ = nullptr;
+    std::vector<QAction*> mainItems_;
+    std::vector<QAction*> contextItems_;
+    std::vector<QAction*> gridOnlyExtras_;
+    QAction* actNew_ = nullptr;
+    QAction* actOpen_ = nullptr;
+    QAction* actQuit_ = nullptr;
+    QAction* actAutoComplete_ = nullptr;
+    QAction* actSidingDrawing_ = nullptr;
+    QAction* actHourDrawing_ = nullptr;
+};
+
+}  // namespace velmarik

@@ -1,0 +1,303 @@
+// The editor end to end on the bundled example: typing a time, copy and paste of a column,
+// deleting a train, saving and reopening, the unsaved-changes question and the menu rules.
+#include "apps/velmarik/mainwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "apps/velmarik/diagramview.h"
+#include "apps/velmarik/timetablegridmodel.h"
+#include "chartcore/facade/chartcoreinterface.h"
+#include "editorcore/documentsession.h"
+#include "support/fakes.h"
+#include "utilkit/textformat.h"
+
+using namespace velmarik;
+using namespace velmarik::testing;
+
+namespace {
+
+class EditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        file = dir.filePath("diagram.xml");
+        std::filesystem::copy_file(VELMARIK_SOURCE_DIR "/examples/velmarik_main_line.xml", file.toStdString());
+        EditorPorts ports{&messages, &files, &clipboard, nullptr, dir.filePath("settings.ini")};
+        window = std::make_unique<MainWindow>(ports);
+        window->show();
+        ASSERT_TRUE(window->OpenFile(file));
+    }
+
+    ChartCoreInterface& Core() { return window->Core(); }
+    QTableView* DownGrid() { return window->Grid(true); }
+    TimetableGridModel* DownModel() { return window->GridModel(true); }
+    QAction* Action(const char* name) { return window->findChild<QAction*>(name); }
+
+    // Row and column of the first down train's first stop after its origin, with a time.
+    std::pair<int, int> EditableCell(int trainIndex, std::string* stnname) {
+        const TrainItem* train = Core().GetTrainInfo().GetTrain(true, trainIndex);
+        const TimetableGridLayout& layout = DownModel()->Layout();
+        bool seenFirst = false;
+        for (int r = 0; r < layout.RowCount(); ++r) {
+            const TimetableGridRow& row = layout.Row(r);
+            if (!row.bIsDeparture || !train->IsNormalStop(row.stnname)) continue;
+            if (train->GetTime(true, row.stnname).IsEmpty()) continue;
+            if (!seenFirst) {
+                seenFirst = true;
+                continue;
+            }
+            *stnname = row.stnname;
+            return {r, trainIndex + TimetableGridLayout::kTrainColumnOffset};
+        }
+        return {-1, -1};
+    }
+
+    // Types text into a cell as a user does: the first key opens the cell editor, the others go
+    // into it, Enter commits.
+    void TypeIntoCell(QTableView* view, int row, int column, const QString& text) {
+        window->Tabs()->setCurrentIndex(view == DownGrid() ? MainWindow::DownTab : MainWindow::UpTab);
+        view->setCurrentIndex(view->model()->index(row, column));
+        QTest::keyClick(view, text.at(0).toLatin1());
+        auto* editor = view->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr) << "typing did not open the cell editor";
+        QTest::keyClicks(editor, text.mid(1));
+        EXPECT_EQ(editor->text(), text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The editor commits on a queued call, and the window takes the typed text on another.
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void SelectColumnCells(QTableView* view, int column, int firstRow, int lastRow) {
+        view->setCurrentIndex(view->model()->index(firstRow, column));
+        view->selectionModel()->select(QItemSelection(view->model()->index(firstRow, column),
+                                                      view->model()->index(lastRow, column)),
+                                       QItemSelectionModel::ClearAndSelect);
+    }
+
+    QTemporaryDir dir;
+    QString file;
+    FakeMessageBox messages;
+    FakeFileDialog files;
+    FakeClipboard clipboard;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(EditorTest, OpeningFillsBothGridsAndTheDiagram) {
+    const TrainInfo& trains = Core().GetTrainInfo();
+    ASSERT_GT(trains.GetTrainCount(true), 1);
+    EXPECT_EQ(DownModel()->columnCount(), 3 + trains.GetTrainCount(true));
+    EXPECT_EQ(window->GridModel(false)->columnCount(), 3 + trains.GetTrainCount(false));
+    EXPECT_GT(DownModel()->rowCount(), 0);
+    EXPECT_FALSE(window->Diagram()->Drawing().TrainPolylines(*trains.GetTrain(true, 0)).empty());
+    EXPECT_EQ(window->windowTitle(), QString("diagram.xml - Velmarik"));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(EditorTest, ATypedTimeChangesTheTrainAndItsLineInTheDiagram) {
+    std::string stn;
+    const auto [row, column] = EditableCell(0, &stn);
+    ASSERT_GE(row, 0);
+    TrainItem* train = Core().GetTrainInfo().GetTrain(true, 0);
+    const DateTime before = train->GetTime(true, stn);
+    const auto linesBefore = window->Diagram()->Drawing().TrainPolylines(*train);
+    // Typed as hour and minutes: the seconds become 0.
+    const DateTime later = before + TimeSpan::FromMinutes(1);
+    const DateTime after = later - TimeSpan::FromSeconds(later.Second());
+    const QString typed = QString("%1%2").arg(after.Hour()).arg(after.Minute(), 2, 10, QChar('0'));
+
+    TypeIntoCell(DownGrid(), row, column, typed);
+
+    EXPECT_EQ(train->GetTime(true, stn), after);
+    EXPECT_EQ(DownModel()->data(DownModel()->index(row, column)).toString(), typed);
+    EXPECT_NE(window->Diagram()->Drawing().TrainPolylines(*train), linesBefore);
+    EXPECT_TRUE(Core().Modified());
+    EXPECT_TRUE(window->windowTitle().startsWith("diagram.xml*"));
+    EXPECT_TRUE(Action("actionSave")->isEnabled());
+}
+
+TEST_F(EditorTest, ASingleDigitIsCompletedWithTheHourOfTheCellAbove) {
+    std::string stn;
+    const auto [row, column] = EditableCell(0, &stn);
+    ASSERT_GE(row, 0);
+    TrainItem* train = Core().GetTrainInfo().GetTrain(true, 0);
+    // The nearest time above in the column gives the hour; typing its minute + 1 keeps the hour.
+    int above = row - 1;
+    while (above >= 0 && !DownModel()->data(DownModel()->index(above, column)).isValid()) --above;
+    ASSERT_GE(above, 0);
+    const QString aboveText = DownModel()->data(DownModel()->index(above, column)).toString();
+    bool ok = false;
+    const int aboveValue = aboveText.left(aboveText.indexOf('-') < 0 ? aboveText.size() : aboveText.indexOf('-'))
+                               .toInt(&ok);
+    ASSERT_TRUE(ok) << aboveText.toStdString();
+    const int hour = aboveValue / 100;
+    const int minute = (aboveValue % 100 + 1) % 10;  // one digit, on the same hour
+    TypeIntoCell(DownGrid(), row, column, QString::number(minute));
+    const DateTime t = train->GetTime(true, stn);
+    EXPECT_EQ(t.Hour(), hour);
+    EXPECT_EQ(t.Minute(), minute);
+}
+
+TEST_F(EditorTest, CopyAndPasteOfAColumnGivesANewTrainTheSameTimes) {
+    TrainInfo& trains = Core().GetTrainInfo();
+    const TrainItem* source = trains.GetTrain(true, 0);
+    const int lastRow = DownModel()->rowCount() - 1;
+    window->Tabs()->setCurrentIndex(MainWindow::DownTab);
+    SelectColumnCells(DownGrid(), 3, 0, lastRow);
+    window->TimeCopy();
+    ASSERT_TRUE(clipboard.text.has_value() && !clipboard.text->empty());
+
+    // A new train at the end of the list, then paste into its first cell.
+    DownGrid()->setCurrentIndex(QModelIndex());
+    DownGrid()->clearSelection();
+    const int count = trains.GetTrainCount(true);
+    window->AddTrain();
+    ASSERT_EQ(trains.GetTrainCount(true), count + 1);
+    const int newColumn = 3 + count;
+    SelectColumnCells(DownGrid(), newColumn, 0, 0);
+    window->TimePaste();
+
+    const TrainItem* pasted = trains.GetTrain(true, count);
+    for (int r = 0; r <= lastRow; ++r) {
+        const std::string& stn = DownModel()->Layout().Row(r).stnname;
+        EXPECT_EQ(pasted->FindThisTimeTableItem(stn), source->FindThisTimeTableItem(stn)) << stn;
+        EXPECT_EQ(DownModel()->data(DownModel()->index(r, newColumn)), DownModel()->data(DownModel()->index(r, 3)))
+            << "row " << r;
+    }
+    EXPECT_FALSE(window->Diagram()->Drawing().TrainPolylines(*pasted).empty());
+}
+
+TEST_F(EditorTest, DeletingATrainAsksAndActsOnlyOnYes) {
+    TrainInfo& trains = Core().GetTrainInfo();
+    const int count = trains.GetTrainCount(true);
+    const std::string secondId = trains.GetTrain(true, 1)->ID();
+    window->Tabs()->setCurrentIndex(MainWindow::DownTab);
+    SelectColumnCells(DownGrid(), 3, 0, 0);
+
+    messages.Answer(DialogResult::No);
+    window->DeleteTrain();
+    EXPECT_EQ(trains.GetTrainCount(true), count);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.Last().caption, "削除確認");
+
+    messages.Answer(DialogResult::Yes);
+    window->DeleteTrain();
+    EXPECT_EQ(trains.GetTrainCount(true), count - 1);
+    EXPECT_EQ(trains.GetTrain(true, 0)->ID(), secondId);
+    EXPECT_EQ(DownModel()->columnCount(), 3 + count - 1);
+    EXPECT_EQ(DownModel()->headerData(3, Qt::Horizontal).toString().section('\n', 0, 0),
+              QString::fromStdString(secondId));
+}
+
+TEST_F(EditorTest, SavedChangesComeBackOnReopening) {
+    std::string stn;
+    const auto [row, column] = EditableCell(0, &stn);
+    ASSERT_GE(row, 0);
+    const std::string id = Core().GetTrainInfo().GetTrain(true, 0)->ID();
+    const DateTime later = Core().GetTrainInfo().GetTrain(true, 0)->GetTime(true, stn) + TimeSpan::FromMinutes(2);
+    const DateTime after = later - TimeSpan::FromSeconds(later.Second());
+    TypeIntoCell(DownGrid(), row, column,
+                 QString("%1%2").arg(after.Hour()).arg(after.Minute(), 2, 10, QChar('0')));
+    ASSERT_TRUE(Core().Modified());
+
+    ASSERT_TRUE(window->SaveDiagram());
+    EXPECT_FALSE(Core().Modified());
+    EXPECT_EQ(window->windowTitle(), QString("diagram.xml - Velmarik"));
+    EXPECT_FALSE(Action("actionSave")->isEnabled());
+
+    window->NewDiagram();
+    EXPECT_EQ(Core().GetTrainInfo().GetTrainCount(true), 0);
+    ASSERT_TRUE(window->OpenFile(file));
+    const TrainItem* reopened = Core().GetTrainInfo().GetTrain(true, 0);
+    EXPECT_EQ(reopened->ID(), id);
+    EXPECT_EQ(reopened->GetTime(true, stn), after);
+    EXPECT_EQ(window->Session().RecentFiles().Files().front(), file.toStdString());
+}
+
+TEST_F(EditorTest, UnsavedChangesAreAskedAboutBeforeTheyAreLost) {
+    window->Tabs()->setCurrentIndex(MainWindow::DownTab);
+    SelectColumnCells(DownGrid(), 3, 0, 0);
+    messages.Answer(DialogResult::Yes);
+    window->DeleteTrain();
+    ASSERT_TRUE(Core().Modified());
+    const int count = Core().GetTrainInfo().GetTrainCount(true);
+
+    messages.Answer(DialogResult::Cancel);
+    window->CloseDiagram();
+    EXPECT_EQ(messages.Last().text, kSaveChangesQuestion);
+    EXPECT_TRUE(window->Session().HasDiagram());
+    EXPECT_EQ(Core().GetTrainInfo().GetTrainCount(true), count);
+
+    messages.Answer(DialogResult::Cancel);
+    EXPECT_FALSE(window->close());
+
+    messages.Answer(DialogResult::No);
+    window->CloseDiagram();
+    EXPECT_FALSE(window->Session().HasDiagram());
+    EXPECT_EQ(window->windowTitle(), QString("Velmarik"));
+}
+
+TEST_F(EditorTest, MenusFollowTheTabAndTheDiagramState) {
+    window->Tabs()->setCurrentIndex(MainWindow::DownTab);
+    EXPECT_TRUE(Action("actionAddTrain")->isVisible());
+    EXPECT_TRUE(Action("actionStopType")->isEnabled());
+    EXPECT_TRUE(Action("actionMergeTrains")->isVisible());
+
+    window->Tabs()->setCurrentIndex(MainWindow::DiagramTab);
+    EXPECT_FALSE(Action("actionAddTrain")->isVisible());
+    EXPECT_FALSE(Action("actionTimePaste")->isVisible());
+    EXPECT_FALSE(Action("actionStopType")->isEnabled());
+    EXPECT_FALSE(Action("actionNormalStop")->isVisible());
+    EXPECT_TRUE(Action("actionMergeTrains")->isVisible());
+    EXPECT_TRUE(Action("actionRedraw")->isVisible());
+
+    window->CloseDiagram();
+    EXPECT_FALSE(Action("actionSaveAs")->isEnabled());
+    EXPECT_FALSE(Action("actionMergeTrains")->isVisible());
+    EXPECT_FALSE(Action("actionDrawingOptions")->isEnabled());
+}
+
+TEST_F(EditorTest, TheDiagramContextMenuFollowsTheSelection) {
+    TrainInfo& trains = Core().GetTrainInfo();
+    DiagramSelection two;
+    two.trains = {trains.GetTrain(true, 0), trains.GetTrain(true, 1)};
+    window->Diagram()->SetSelection(two);
+    window->UpdateContextMenu();
+    const auto& items = window->ContextMenuItems();
+    ASSERT_EQ(items.size(), 12u);
+    const std::vector<bool> visible = {false, false, false, true, true, true, true, true, false, true, true, false};
+    for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i]->isVisible(), visible[i]) << "item " << i;
+    // Commands without their dialog are shown disabled; the others can be used.
+    EXPECT_FALSE(items[4]->isEnabled());
+    EXPECT_TRUE(items[6]->isEnabled());
+    EXPECT_TRUE(items[9]->isEnabled());
+}
+
+TEST_F(EditorTest, MergingTwoTrainsOnTheDiagramKeepsTheChosenOne) {
+    TrainInfo& trains = Core().GetTrainInfo();
+    const int count = trains.GetTrainCount(true);
+    DiagramSelection two;
+    two.trains = {trains.GetTrain(true, 0), trains.GetTrain(true, 1)};
+    window->Diagram()->SetSelection(two);
+    window->Tabs()->setCurrentIndex(MainWindow::DiagramTab);
+    // The train choice is a modal dialog: confirm its first train as soon as it shows.
+    QTimer::singleShot(0, [] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseClick(dialog->findChild<QWidget*>("OKButton"), Qt::LeftButton);
+    });
+    window->MergeTrains();
+    EXPECT_EQ(trains.GetTrainCount(true), count - 1);
+    EXPECT_TRUE(window->Diagram()->Selection().trains.empty());
+}
+
+}  // namespace

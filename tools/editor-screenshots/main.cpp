@@ -1,0 +1,60 @@
+// Renders the editor's three tabs on a diagram into PNG files, as the documentation shows them.
+// Usage: editor-screenshots <diagram.xml> <output folder>
+// Runs on the offscreen platform unless another one is asked for.
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTabWidget>
+#include <QTableView>
+#include <cstdio>
+
+#include "apps/velmarik/diagramview.h"
+#include "apps/velmarik/japanesefont.h"
+#include "apps/velmarik/mainwindow.h"
+#include "chartcore/facade/chartcoreinterface.h"
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: editor-screenshots <diagram.xml> <output folder>\n");
+        return 2;
+    }
+    if (!velmarik::UseJapaneseFont(app)) std::fprintf(stderr, "warning: no Japanese font is installed\n");
+    const QString out = QString::fromLocal8Bit(argv[2]);
+    if (!QDir().mkpath(out)) {
+        std::fprintf(stderr, "error: cannot create %s\n", argv[2]);
+        return 1;
+    }
+    // A settings file of its own, so the user's recent files are left alone.
+    velmarik::EditorPorts ports;
+    ports.settingsFile = QDir(out).filePath(".editor-screenshots.ini");
+    velmarik::MainWindow window(ports);
+    window.resize(1400, 860);
+    window.show();
+    if (!window.OpenFile(QString::fromLocal8Bit(argv[1]))) {
+        std::fprintf(stderr, "error: cannot open %s\n", argv[1]);
+        return 1;
+    }
+    const char* names[] = {"editor-down-timetable.png", "editor-up-timetable.png", "editor-diagram.png"};
+    for (int tab = 0; tab < 3; ++tab) {
+        window.Tabs()->setCurrentIndex(tab);
+        if (tab == velmarik::MainWindow::DiagramTab) {
+            // The morning peak, from the top of the route.
+            velmarik::DiagramView* view = window.Diagram();
+            const int start = window.Core().dgSetting().StartHour();
+            view->EnsureVisible({view->Drawing().XOfHours(static_cast<float>(7 - start)), 0.0f});
+        } else {
+            window.Grid(tab == 0)->setCurrentIndex(window.Grid(tab == 0)->model()->index(0, 3));
+        }
+        QApplication::processEvents();
+        const QString path = QDir(out).filePath(names[tab]);
+        if (!window.grab().save(path)) {
+            std::fprintf(stderr, "error: cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+        std::printf("%s\n", qPrintable(path));
+    }
+    QFile::remove(ports.settingsFile);
+    return 0;
+}
