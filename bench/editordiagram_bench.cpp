@@ -38,13 +38,13 @@ void BM_Rebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_Rebuild)->Unit(benchmark::kMillisecond);
 
-void DrawInto(benchmark::State& state, RectF visible) {
+void DrawInto(benchmark::State& state, RectF visible, bool antialiasing = true) {
     Fixture& f = Large();
     QImage image(static_cast<int>(visible.width), static_cast<int>(visible.height), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         image.fill(Qt::white);
         QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setRenderHint(QPainter::Antialiasing, antialiasing);
         painter.translate(-visible.x, -visible.y);
         qt::QtCanvas canvas(painter);
         f.drawing->Draw(canvas, visible, DiagramSelection{});
@@ -57,9 +57,10 @@ void BM_DrawScreen(benchmark::State& state) {
     Fixture& f = Large();
     const float x = f.drawing->XOfHours(12.0f) - 800.0f;
     const float y = std::max(0.0f, f.drawing->Height() / 2 - 450.0f);
-    DrawInto(state, RectF{x, y, 1600.0f, 900.0f});
+    DrawInto(state, RectF{x, y, 1600.0f, 900.0f}, state.range(0) != 0);
 }
-BENCHMARK(BM_DrawScreen)->Unit(benchmark::kMillisecond);
+// Argument: antialiasing on (1) or off (0).
+BENCHMARK(BM_DrawScreen)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_DrawWhole(benchmark::State& state) {
     Fixture& f = Large();

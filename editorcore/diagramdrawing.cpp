@@ -180,7 +180,13 @@ struct StationAxisItem {
     float y = 0;
     LineType lntype = LineType::NarrowSolid;
     bool siding = false;
+    bool mainLine = false;
+    // Whether its name is written: every main-line station, and a branch station whose name does
+    // not run into a name already written (branch stations stand between main-line ones).
+    bool labelled = true;
 };
+
+constexpr float kLabelSpacing = 13.0f;
 
 struct KindStyle {
     Pen pen;
@@ -505,6 +511,7 @@ void DiagramDrawing::Rebuild() {
     const bool sidingDrawing = ds.bSidingDrawing();
     for (const auto& line : lines) {
         if (!line) continue;
+        const bool mainLine = line.get() == lines.front().get();
         for (const std::string& name : line->GetStationInfo().GetStationNames()) {
             if (d.stationY.count(name)) continue;
             const float dist = core_.ExFuncLib().GetThisStationDistance(name, lines, all);
@@ -515,6 +522,7 @@ void DiagramDrawing::Rebuild() {
             item.distance = dist;
             if (auto it = all.find(name); it != all.end() && it->second) item.lntype = it->second->LnType();
             item.siding = sidingDrawing && core_.ATrnInfo().GetIsSidingPossible(name);
+            item.mainLine = mainLine;
             d.stations.push_back(std::move(item));
         }
     }
@@ -535,6 +543,20 @@ void DiagramDrawing::Rebuild() {
     for (auto& s : d.stations) {
         s.y = d.Y(s.distance);
         d.stationY[s.name] = s.y;
+    }
+    {
+        std::vector<float> written;
+        for (const auto& s : d.stations)
+            if (s.mainLine) written.push_back(s.y);
+        std::sort(written.begin(), written.end());
+        for (auto& s : d.stations) {
+            if (s.mainLine) continue;
+            const auto next = std::lower_bound(written.begin(), written.end(), s.y);
+            const bool clashes = (next != written.end() && *next - s.y < kLabelSpacing) ||
+                                 (next != written.begin() && s.y - *(next - 1) < kLabelSpacing);
+            s.labelled = !clashes;
+            if (s.labelled) written.insert(next, s.y);
+        }
     }
     d.width = kLeftMargin + d.rangeHours * d.pixelsPerHour + kRightMargin;
     d.height = kTopMargin + span * d.pixelsPerDistance + kBottomMargin;
@@ -674,7 +696,7 @@ void DiagramDrawing::Draw(ICanvas& canvas, RectF visible, const DiagramSelection
                 canvas.DrawLine(StationPen(s.lntype, kStationLineColor, 0.0f), PointF{sx0, s.y}, PointF{sx1, s.y});
             }
         }
-        if (visible.x < kLeftMargin) {
+        if (visible.x < kLeftMargin && (s.labelled || selected)) {
             canvas.DrawStringInBox(s.name, selected ? selectedFont : nameFont,
                                    selected ? kHighlightColor : (s.siding ? kSidingLineColor : kLabelColor),
                                    RectF{2.0f, s.y - 8.0f, kLeftMargin - 10.0f, 16.0f},
@@ -756,6 +778,46 @@ void DiagramDrawing::Draw(ICanvas& canvas, RectF visible, const DiagramSelection
         const Pen band{kHighlightColor, g.pen.width + 2.0f, DashStyle::Solid};
         for (const auto& line : g.polylines) drawPolyline(band, line);
         drawTrain(g);
+    }
+}
+
+void DiagramDrawing::DrawRulers(ICanvas& canvas, RectF visible, const DiagramSelection& selection) const {
+    const Impl& d = *impl_;
+    const Color white = Color::FromRgb(255, 255, 255);
+    const Pen edge{kHourLineColor, 1.0f, DashStyle::Solid};
+    if (visible.x > 0.5f) {
+        canvas.FillRectangle(white, RectF{visible.x, visible.y, kLeftMargin, visible.height});
+        canvas.DrawLine(edge, PointF{visible.x + kLeftMargin - 1.0f, visible.y},
+                        PointF{visible.x + kLeftMargin - 1.0f, visible.y + visible.height});
+        const Font nameFont = MakeFont(9.0f);
+        const Font selectedFont = MakeFont(9.0f, true);
+        for (const StationAxisItem& s : d.stations) {
+            if (s.y < visible.y - 10.0f || s.y > visible.y + visible.height + 10.0f) continue;
+            const bool selected = selection.ContainsStation(s.name);
+            if (!s.labelled && !selected) continue;
+            canvas.DrawStringInBox(s.name, selected ? selectedFont : nameFont,
+                                   selected ? kHighlightColor : (s.siding ? kSidingLineColor : kLabelColor),
+                                   RectF{visible.x + 2.0f, s.y - 8.0f, kLeftMargin - 10.0f, 16.0f},
+                                   TextFormat{TextAlign::Far, TextAlign::Center});
+        }
+    }
+    if (visible.y > 0.5f && d.pixelsPerHour > 0.0f) {
+        canvas.FillRectangle(white, RectF{visible.x, visible.y, visible.width, kTopMargin - 4.0f});
+        canvas.DrawLine(edge, PointF{visible.x, visible.y + kTopMargin - 4.0f},
+                        PointF{visible.x + visible.width, visible.y + kTopMargin - 4.0f});
+        const Font font = MakeFont(9.0f);
+        const float x0 = d.X(0.0f);
+        const float left = visible.x + (visible.x > 0.5f ? kLeftMargin : 0.0f);
+        for (int h = 0; h <= static_cast<int>(d.rangeHours); ++h) {
+            const float x = x0 + static_cast<float>(h) * d.pixelsPerHour;
+            if (x < left || x > visible.x + visible.width + 20.0f) continue;
+            canvas.DrawStringInBox(std::to_string(((d.startHour + h) % 24 + 24) % 24), font, kLabelColor,
+                                   RectF{x - 20.0f, visible.y + 4.0f, 40.0f, kTopMargin - 8.0f},
+                                   TextFormat{TextAlign::Center, TextAlign::Far});
+        }
+    }
+    if (visible.x > 0.5f && visible.y > 0.5f) {
+        canvas.FillRectangle(white, RectF{visible.x, visible.y, kLeftMargin - 1.0f, kTopMargin - 4.0f});
     }
 }
 

@@ -62,6 +62,10 @@ public:
     // Draws everything that crosses the visible rectangle (drawing coordinates) onto the canvas,
     // in drawing coordinates, with the selection highlighted.
     void Draw(ICanvas& canvas, RectF visible, const DiagramSelection& selection) const;
+    // Keeps the station names and the hour labels in view while the drawing scrolls: draws them
+    // again on white bands along the left and top edges of the visible rectangle (only along an
+    // edge that has scrolled away from the drawing's own margin). Call after Draw.
+    void DrawRulers(ICanvas& canvas, RectF visible, const DiagramSelection& selection) const;
     // How many trains the last Draw drew (for tests and benchmarks).
     int LastDrawnTrainCount() const { return lastDrawnTrains_; }
 
@@ -69,7 +73,9 @@ public:
     // nullptr.
     TrainItem* FindTrainAt(PointF point, float tolerance = 4.0f) const;
     // The station whose name label (left margin) or station line is at the point's height, within
-    // `tolerance` pixels, when the point lies in the left margin; nullopt otherwise.
+    // `tolerance` pixels, when the point lies in the left margin; nullopt otherwise. With the
+    // rulers drawn, a view passes the point's x within its visible area, since the names stay at
+    // its left edge.
     std::optional<std::string> FindStationAt(PointF point, float tolerance = 6.0f) const;
 
     // Coordinates: x of a time given as hours since StartHour, y of a station (nullopt when the

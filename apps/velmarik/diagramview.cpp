@@ -104,17 +104,37 @@ PointF DiagramView::ScrollOffset() const {
     return PointF{static_cast<float>(horizontalScrollBar()->value()), static_cast<float>(verticalScrollBar()->value())};
 }
 
+void DiagramView::SetSmoothLines(bool on) {
+    smoothLines_ = on;
+    viewport()->update();
+}
+
 void DiagramView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), Qt::white);
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::Antialiasing, smoothLines_);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     const PointF offset = ScrollOffset();
     painter.translate(-offset.x, -offset.y);
     qt::QtCanvas canvas(painter);
     const QSize vp = viewport()->size();
-    drawing_.Draw(canvas, RectF{offset.x, offset.y, static_cast<float>(vp.width()), static_cast<float>(vp.height())},
-                  selection_);
+    const RectF visible{offset.x, offset.y, static_cast<float>(vp.width()), static_cast<float>(vp.height())};
+    drawing_.Draw(canvas, visible, selection_);
+    drawing_.DrawRulers(canvas, visible, selection_);
+}
+
+TrainItem* DiagramView::TrainAt(QPointF viewportPos) const {
+    const PointF offset = ScrollOffset();
+    // Under the band of station names nothing of the scrolled drawing can be picked.
+    if (offset.x > 0.5f && viewportPos.x() < DiagramDrawing::kLeftMargin) return nullptr;
+    return drawing_.FindTrainAt(PointF{static_cast<float>(viewportPos.x()) + offset.x,
+                                       static_cast<float>(viewportPos.y()) + offset.y});
+}
+
+std::optional<std::string> DiagramView::StationAt(QPointF viewportPos) const {
+    // The names stay at the left edge of the view however far it has scrolled.
+    return drawing_.FindStationAt(PointF{static_cast<float>(viewportPos.x()),
+                                         static_cast<float>(viewportPos.y()) + ScrollOffset().y});
 }
 
 void DiagramView::resizeEvent(QResizeEvent* event) {
@@ -129,19 +149,16 @@ void DiagramView::mousePressEvent(QMouseEvent* event) {
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
-    const PointF offset = ScrollOffset();
-    const PointF at{static_cast<float>(event->position().x()) + offset.x,
-                    static_cast<float>(event->position().y()) + offset.y};
     const bool toggle = event->modifiers().testFlag(Qt::ControlModifier);
     DiagramSelection next = toggle ? selection_ : DiagramSelection{};
-    if (auto station = drawing_.FindStationAt(at)) {
+    if (auto station = StationAt(event->position())) {
         auto it = std::find(next.stations.begin(), next.stations.end(), *station);
         if (toggle && it != next.stations.end()) {
             next.stations.erase(it);
         } else if (it == next.stations.end()) {
             next.stations.push_back(*station);
         }
-    } else if (TrainItem* train = drawing_.FindTrainAt(at)) {
+    } else if (TrainItem* train = TrainAt(event->position())) {
         auto it = std::find(next.trains.begin(), next.trains.end(), train);
         if (toggle && it != next.trains.end()) {
             next.trains.erase(it);
@@ -156,15 +173,13 @@ void DiagramView::mousePressEvent(QMouseEvent* event) {
 }
 
 void DiagramView::contextMenuEvent(QContextMenuEvent* event) {
-    const PointF offset = ScrollOffset();
-    const PointF at{static_cast<float>(event->pos().x()) + offset.x, static_cast<float>(event->pos().y()) + offset.y};
-    if (auto station = drawing_.FindStationAt(at)) {
+    if (auto station = StationAt(event->pos())) {
         if (!selection_.ContainsStation(*station)) {
             DiagramSelection next;
             next.stations.push_back(*station);
             SetSelection(std::move(next));
         }
-    } else if (TrainItem* train = drawing_.FindTrainAt(at)) {
+    } else if (TrainItem* train = TrainAt(event->pos())) {
         if (!selection_.Contains(train)) {
             DiagramSelection next;
             next.trains.push_back(train);

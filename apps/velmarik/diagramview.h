@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "editorcore/diagramdrawing.h"
@@ -28,6 +30,9 @@ public:
     // The viewer's magnification (does not change the diagram).
     void ZoomIn();
     void ZoomOut();
+    // Smooth (antialiased) lines; off draws a large diagram about twice as fast.
+    void SetSmoothLines(bool on);
+    bool SmoothLines() const { return smoothLines_; }
     // Scrolls so that the point of the drawing is in view.
     void EnsureVisible(PointF point);
     // Where the drawing's visible part starts (the scroll position), in drawing coordinates.
@@ -51,12 +56,15 @@ protected:
 
 private:
     void UpdateScrollBars();
+    std::optional<std::string> StationAt(QPointF viewportPos) const;
+    TrainItem* TrainAt(QPointF viewportPos) const;
     // Sets the view scale, keeping the centre of the view on the same point of the diagram.
     void ZoomTo(float scale);
 
     ChartCoreInterface& core_;
     DiagramDrawing drawing_;
     DiagramSelection selection_;
+    bool smoothLines_ = true;
 };
 
 }  // namespace velmarik

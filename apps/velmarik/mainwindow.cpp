@@ -203,6 +203,13 @@ void MainWindow::BuildActions() {
         core_->dgSetting().SetbHourDrawing(on);
         diagram_->Rebuild();
     });
+    drawingMenu_->addSeparator();
+    QAction* smooth = drawingMenu_->addAction(Q("線を滑らかに描画"));
+    smooth->setObjectName("actionSmoothLines");
+    smooth->setCheckable(true);
+    smooth->setChecked(true);
+    smooth->setStatusTip(Q("オフにすると大きなダイヤグラムの描画が速くなります"));
+    connect(smooth, &QAction::toggled, this, [this](bool on) { diagram_->SetSmoothLines(on); });
     QAction* drawing = drawingMenu_->menuAction();
     drawing->setObjectName("actionDrawingOptions");
 

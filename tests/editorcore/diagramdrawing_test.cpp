@@ -403,6 +403,38 @@ TEST(DiagramDrawingHits, FindsTheNearestTrainAndStationsInTheMargin) {
     EXPECT_FALSE(drawing.FindStationAt({XAt(1), YAt(20)}));
 }
 
+TEST(DiagramDrawingRulers, NamesAndHoursFollowTheScrolledEdges) {
+    TestDiagram d;
+    MainLine(d);
+    d.Finish();
+    DiagramDrawing drawing(d.core);
+    drawing.Rebuild();
+    auto boxOf = [](const RecordingCanvas& canvas, const std::string& text) -> std::optional<RectF> {
+        for (const DrawnItem& item : canvas.items)
+            if (item.kind == DrawnItem::Kind::StringInBox && item.text == text) return item.rect;
+        return std::nullopt;
+    };
+    // Not scrolled: the drawing's own margins show the labels, nothing is drawn again.
+    RecordingCanvas unscrolled;
+    drawing.DrawRulers(unscrolled, RectF{0, 0, 800, 600}, {});
+    EXPECT_TRUE(unscrolled.items.empty());
+
+    // Scrolled right and down: the names stand at the left edge, the hours along the top edge.
+    const RectF visible{XAt(6), YAt(10) - 20, 800, 400};
+    RecordingCanvas scrolled;
+    drawing.DrawRulers(scrolled, visible, {});
+    const auto c = boxOf(scrolled, "C");
+    ASSERT_TRUE(c.has_value());
+    EXPECT_NEAR(c->x, visible.x + 2, 0.01f);
+    EXPECT_NEAR(c->y + c->height / 2, YAt(20), 0.01f);
+    EXPECT_FALSE(boxOf(scrolled, "A").has_value()) << "above the visible part";
+    const auto seven = boxOf(scrolled, "7");
+    ASSERT_TRUE(seven.has_value());
+    EXPECT_NEAR(seven->x + seven->width / 2, XAt(7), 0.01f);
+    EXPECT_NEAR(seven->y, visible.y + 4, 0.01f);
+    EXPECT_FALSE(boxOf(scrolled, "6").has_value()) << "behind the band of names";
+}
+
 TEST(DiagramDrawingUpdates, UpdateMovesOnlyTheGivenTrainsAndRebuildFollowsDeletions) {
     TestDiagram d;
     MainLine(d);

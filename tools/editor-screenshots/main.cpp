@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <cstdio>
@@ -43,7 +44,8 @@ int main(int argc, char** argv) {
             // The morning peak, from the top of the route.
             velmarik::DiagramView* view = window.Diagram();
             const int start = window.Core().dgSetting().StartHour();
-            view->EnsureVisible({view->Drawing().XOfHours(static_cast<float>(7 - start)), 0.0f});
+            const float x = view->Drawing().XOfHours(static_cast<float>(7 - start));
+            view->horizontalScrollBar()->setValue(static_cast<int>(x - velmarik::DiagramDrawing::kLeftMargin - 30));
         } else {
             window.Grid(tab == 0)->setCurrentIndex(window.Grid(tab == 0)->model()->index(0, 3));
         }
