@@ -22,6 +22,7 @@ TimetableGridModel::TimetableGridModel(ChartCoreInterface& core, bool bIsDown, Q
 
 void TimetableGridModel::BuildRows() {
     layout_.Build(core_, bIsDown_);
+    trainCount_ = core_.GetTrainInfo().GetTrainCount(bIsDown_);
     labels_.assign(static_cast<std::size_t>(layout_.RowCount()), {});
     for (int row = 0; row < layout_.RowCount(); ++row) {
         for (int column = 0; column < kOffset; ++column)
@@ -40,7 +41,7 @@ void TimetableGridModel::Rebuild() {
 }
 
 void TimetableGridModel::RefreshTrains(const std::vector<int>& indexes) {
-    const int count = core_.GetTrainInfo().GetTrainCount(bIsDown_);
+    const int count = std::min(trainCount_, core_.GetTrainInfo().GetTrainCount(bIsDown_));
     std::vector<int> sorted;
     sorted.reserve(indexes.size());
     for (int i : indexes) {
@@ -88,7 +89,7 @@ int TimetableGridModel::rowCount(const QModelIndex& parent) const {
 }
 
 int TimetableGridModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : kOffset + core_.GetTrainInfo().GetTrainCount(bIsDown_);
+    return parent.isValid() ? 0 : kOffset + trainCount_;
 }
 
 QVariant TimetableGridModel::data(const QModelIndex& index, int role) const {

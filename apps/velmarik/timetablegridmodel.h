@@ -65,6 +65,9 @@ private:
     int pendingColumn_ = -1;
     // The label texts of every row, converted once per rebuild.
     std::vector<std::array<QString, TimetableGridLayout::kLabelColumnCount>> labels_;
+    // The number of trains at the last Rebuild: the view learns of a changed count only through the
+    // reset, so the model keeps answering with the count it announced.
+    int trainCount_ = 0;
 };
 
 }  // namespace velmarik
