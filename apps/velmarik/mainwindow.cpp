@@ -16,6 +16,7 @@
 
 #include "apps/velmarik/diagramview.h"
 #include "apps/velmarik/timetablegridmodel.h"
+#include "apps/velmarik/timetablegridview.h"
 #include "chartcore/dialogs/qtchartcoredialogs.h"
 #include "chartcore/facade/chartcoreinterface.h"
 #include "editorcore/documentsession.h"
@@ -105,9 +106,8 @@ MainWindow::~MainWindow() {
 }
 
 QTableView* MainWindow::MakeGrid(TimetableGridModel* model) {
-    auto* view = new QTableView(this);
+    auto* view = new TimetableGridView(model, this);
     view->setObjectName(model->IsDown() ? "DownTimetableGrid" : "UpTimetableGrid");
-    view->setModel(model);
     view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed);
     view->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -120,11 +120,7 @@ QTableView* MainWindow::MakeGrid(TimetableGridModel* model) {
     connect(view, &QWidget::customContextMenuRequested, this,
             [this, view](const QPoint& pos) { gridMenu_->popup(view->viewport()->mapToGlobal(pos)); });
     // The row labels are wide enough for the names; train columns keep the default width.
-    connect(model, &QAbstractItemModel::modelReset, view, [view] {
-        view->setColumnWidth(0, 70);
-        view->setColumnWidth(1, 110);
-        view->setColumnWidth(2, 30);
-    });
+    connect(model, &QAbstractItemModel::modelReset, view, [view] { view->SetLabelColumnWidths(70, 110, 30); });
     return view;
 }
 

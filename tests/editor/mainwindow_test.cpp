@@ -4,7 +4,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -15,6 +17,7 @@
 
 #include "apps/velmarik/diagramview.h"
 #include "apps/velmarik/timetablegridmodel.h"
+#include "apps/velmarik/timetablegridview.h"
 #include "chartcore/facade/chartcoreinterface.h"
 #include "editorcore/documentsession.h"
 #include "support/fakes.h"
@@ -221,6 +224,30 @@ TEST_F(EditorTest, SavedChangesComeBackOnReopening) {
     EXPECT_EQ(reopened->ID(), id);
     EXPECT_EQ(reopened->GetTime(true, stn), after);
     EXPECT_EQ(window->Session().RecentFiles().Files().front(), file.toStdString());
+}
+
+TEST_F(EditorTest, TheStationColumnsStayInViewWhileTheTrainsScroll) {
+    window->Tabs()->setCurrentIndex(MainWindow::DownTab);
+    auto* grid = qobject_cast<TimetableGridView*>(DownGrid());
+    ASSERT_NE(grid, nullptr);
+    QApplication::processEvents();
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum() / 2);
+    QApplication::processEvents();
+    QTableView* frozen = grid->FrozenView();
+    ASSERT_TRUE(frozen->isVisible());
+    EXPECT_GT(grid->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(frozen->verticalScrollBar()->value(), grid->verticalScrollBar()->value());
+    EXPECT_EQ(frozen->horizontalHeader()->height(), grid->horizontalHeader()->height());
+    EXPECT_FALSE(frozen->isColumnHidden(1));
+    EXPECT_TRUE(frozen->isColumnHidden(3));
+    // A row stands at the same height in both views.
+    const int row = grid->rowAt(grid->viewport()->height() / 2);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(frozen->visualRect(DownModel()->index(row, 1)).y(), grid->visualRect(DownModel()->index(row, 3)).y());
+    // Both views share the selection: a label cell picked in the frozen view is a header selection.
+    frozen->selectionModel()->select(DownModel()->index(row, 1), QItemSelectionModel::ClearAndSelect);
+    EXPECT_TRUE(grid->selectionModel()->isSelected(DownModel()->index(row, 1)));
 }
 
 TEST_F(EditorTest, UnsavedChangesAreAskedAboutBeforeTheyAreLost) {

@@ -47,7 +47,10 @@ int main(int argc, char** argv) {
             const float x = view->Drawing().XOfHours(static_cast<float>(7 - start));
             view->horizontalScrollBar()->setValue(static_cast<int>(x - velmarik::DiagramDrawing::kLeftMargin - 30));
         } else {
-            window.Grid(tab == 0)->setCurrentIndex(window.Grid(tab == 0)->model()->index(0, 3));
+            // Scrolled a little into the day: the station columns stay in place.
+            QTableView* grid = window.Grid(tab == 0);
+            grid->setCurrentIndex(grid->model()->index(0, 3));
+            grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum() / 4);
         }
         QApplication::processEvents();
         const QString path = QDir(out).filePath(names[tab]);
