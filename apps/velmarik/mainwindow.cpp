@@ -79,7 +79,13 @@ MainWindow::MainWindow(EditorPorts ports, QWidget* parent)
     BuildActions();
     BuildMenus();
 
-    connect(tabs_, &QTabWidget::currentChanged, this, [this] { UpdateMenus(); });
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == DiagramTab && (lastTab_ == DownTab || lastTab_ == UpTab)) {
+            TakeGridSelectionToDiagram(lastTab_ == DownTab);
+        }
+        lastTab_ = index;
+        UpdateMenus();
+    });
     // A typed time is handed to the engine once the cell editor has closed, so that messages the
     // command shows do not interrupt the editor's own commit.
     connect(downModel_, &TimetableGridModel::timeTyped, this,
@@ -445,6 +451,8 @@ void MainWindow::OnTimeTyped(bool bIsDown, int row, int column) {
     model->ClearPendingText();
     if (index >= 0) {
         AfterTrainsChanged(bIsDown, {index});
+        // As in a spreadsheet, the next row is ready for the next time.
+        if (row + 1 < model->rowCount()) view->setCurrentIndex(model->index(row + 1, column));
     } else {
         UpdateMenus();
     }
@@ -677,6 +685,17 @@ void MainWindow::ShowTrainInTimetable() {
     view->setCurrentIndex(model->index(row, column));
     view->scrollTo(model->index(row, column), QAbstractItemView::PositionAtCenter);
     view->setFocus();
+}
+
+void MainWindow::TakeGridSelectionToDiagram(bool bIsDown) {
+    const qt::QtTimetableGrid grid(*Grid(bIsDown));
+    const UtilKitInterface utilkit;
+    if (utilkit.IsHeaderSelected(grid)) return;
+    DiagramSelection selection;
+    for (int i : utilkit.GetSelectedTrainsIDList(bIsDown, grid)) {
+        if (TrainItem* t = core_->GetTrainInfo().GetTrain(bIsDown, i)) selection.trains.push_back(t);
+    }
+    if (!selection.trains.empty()) diagram_->SetSelection(std::move(selection));
 }
 
 void MainWindow::ZoomIn() { diagram_->ZoomIn(); }

@@ -103,6 +103,8 @@ private:
     void AfterTrainsChanged(bool bIsDown, const std::vector<int>& indexes);
     void AfterTrainListChanged();
     void OnTimeTyped(bool bIsDown, int row, int column);
+    // The trains selected in a grid become the diagram's selection when the diagram is shown.
+    void TakeGridSelectionToDiagram(bool bIsDown);
     void LoadRecentFiles();
     void StoreRecentFiles();
     void FillRecentMenu();
@@ -117,6 +119,7 @@ private:
     IMessageBox* messages_ = nullptr;
     std::unique_ptr<DocumentSession> session_;
     QString settingsFile_;
+    int lastTab_ = DownTab;
 
     QTabWidget* tabs_ = nullptr;
     TimetableGridModel* downModel_ = nullptr;

@@ -122,6 +122,7 @@ TEST_F(EditorTest, ATypedTimeChangesTheTrainAndItsLineInTheDiagram) {
 
     EXPECT_EQ(train->GetTime(true, stn), after);
     EXPECT_EQ(DownModel()->data(DownModel()->index(row, column)).toString(), typed);
+    EXPECT_EQ(DownGrid()->currentIndex(), DownModel()->index(row + 1, column)) << "ready for the next row";
     EXPECT_NE(window->Diagram()->Drawing().TrainPolylines(*train), linesBefore);
     EXPECT_TRUE(Core().Modified());
     EXPECT_TRUE(window->windowTitle().startsWith("diagram.xml*"));
@@ -248,6 +249,19 @@ TEST_F(EditorTest, TheStationColumnsStayInViewWhileTheTrainsScroll) {
     // Both views share the selection: a label cell picked in the frozen view is a header selection.
     frozen->selectionModel()->select(DownModel()->index(row, 1), QItemSelectionModel::ClearAndSelect);
     EXPECT_TRUE(grid->selectionModel()->isSelected(DownModel()->index(row, 1)));
+}
+
+TEST_F(EditorTest, TrainsSelectedInATimetableAreSelectedOnTheDiagram) {
+    TrainInfo& trains = Core().GetTrainInfo();
+    window->Tabs()->setCurrentIndex(MainWindow::UpTab);
+    QTableView* up = window->Grid(false);
+    up->selectionModel()->select(QItemSelection(up->model()->index(0, 4), up->model()->index(2, 5)),
+                                 QItemSelectionModel::ClearAndSelect);
+    window->Tabs()->setCurrentIndex(MainWindow::DiagramTab);
+    EXPECT_EQ(window->Diagram()->Selection().trains,
+              (std::vector<TrainItem*>{trains.GetTrain(false, 1), trains.GetTrain(false, 2)}));
+    window->UpdateContextMenu();
+    EXPECT_TRUE(window->ContextMenuItems()[9]->isVisible()) << "two trains: the roster connection is offered";
 }
 
 TEST_F(EditorTest, UnsavedChangesAreAskedAboutBeforeTheyAreLost) {
