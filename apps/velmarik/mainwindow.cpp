@@ -205,6 +205,30 @@ void MainWindow::BuildActions() {
         core_->dgSetting().SetbHourDrawing(on);
         diagram_->Rebuild();
     });
+    // The roster drawing is a setting of the diagram (saved with it); the sub-consists switch is
+    // not saved and is on offer only while rosters are drawn.
+    actCarMgmtDrawing_ = drawingMenu_->addAction(Q("車両運用を描画する"));
+    actCarMgmtDrawing_->setObjectName("actionCarManagementDrawing");
+    actCarMgmtDrawing_->setCheckable(true);
+    actSubCarMgmtDrawing_ = drawingMenu_->addAction(Q("付属編成も含む"));
+    actSubCarMgmtDrawing_->setObjectName("actionSubCarManagementDrawing");
+    actSubCarMgmtDrawing_->setCheckable(true);
+    connect(actCarMgmtDrawing_, &QAction::toggled, this, [this](bool on) {
+        core_->dgSetting().SetbCarMgmt(on);
+        if (!on) {
+            const QSignalBlocker block(actSubCarMgmtDrawing_);
+            actSubCarMgmtDrawing_->setChecked(false);
+            core_->dgSetting().SetbSubCarMgmt(false);
+        }
+        actSubCarMgmtDrawing_->setEnabled(on);
+        core_->SetModified(true);
+        diagram_->Rebuild();
+        UpdateMenus();
+    });
+    connect(actSubCarMgmtDrawing_, &QAction::toggled, this, [this](bool on) {
+        core_->dgSetting().SetbSubCarMgmt(on);
+        diagram_->Rebuild();
+    });
     drawingMenu_->addSeparator();
     QAction* smooth = drawingMenu_->addAction(Q("線を滑らかに描画"));
     smooth->setObjectName("actionSmoothLines");
@@ -408,9 +432,14 @@ void MainWindow::AfterDiagramReplaced() {
     upModel_->Rebuild();
     diagram_->ClearSelection();
     {
-        const QSignalBlocker b1(actSidingDrawing_), b2(actHourDrawing_);
-        actSidingDrawing_->setChecked(core_->dgSetting().bSidingDrawing());
-        actHourDrawing_->setChecked(core_->dgSetting().bHourDrawing());
+        const QSignalBlocker b1(actSidingDrawing_), b2(actHourDrawing_), b3(actCarMgmtDrawing_),
+            b4(actSubCarMgmtDrawing_);
+        const DiagramSetting& ds = core_->dgSetting();
+        actSidingDrawing_->setChecked(ds.bSidingDrawing());
+        actHourDrawing_->setChecked(ds.bHourDrawing());
+        actCarMgmtDrawing_->setChecked(ds.bCarMgmt());
+        actSubCarMgmtDrawing_->setChecked(ds.bCarMgmt() && ds.bSubCarMgmt());
+        actSubCarMgmtDrawing_->setEnabled(ds.bCarMgmt());
     }
     diagram_->Rebuild();
     UpdateMenus();

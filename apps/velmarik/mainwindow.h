@@ -142,6 +142,8 @@ private:
     QAction* actAutoComplete_ = nullptr;
     QAction* actSidingDrawing_ = nullptr;
     QAction* actHourDrawing_ = nullptr;
+    QAction* actCarMgmtDrawing_ = nullptr;
+    QAction* actSubCarMgmtDrawing_ = nullptr;
 };
 
 }  // namespace velmarik

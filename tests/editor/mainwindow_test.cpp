@@ -264,6 +264,24 @@ TEST_F(EditorTest, TrainsSelectedInATimetableAreSelectedOnTheDiagram) {
     EXPECT_TRUE(window->ContextMenuItems()[9]->isVisible()) << "two trains: the roster connection is offered";
 }
 
+TEST_F(EditorTest, RosterDrawingIsADiagramSettingAndSubConsistsFollowIt) {
+    QAction* rosters = Action("actionCarManagementDrawing");
+    QAction* sub = Action("actionSubCarManagementDrawing");
+    ASSERT_FALSE(Core().dgSetting().bCarMgmt());
+    EXPECT_FALSE(sub->isEnabled());
+    rosters->trigger();
+    EXPECT_TRUE(Core().dgSetting().bCarMgmt());
+    EXPECT_TRUE(Core().Modified()) << "the roster drawing is saved with the diagram";
+    ASSERT_TRUE(sub->isEnabled());
+    sub->trigger();
+    EXPECT_TRUE(Core().dgSetting().bSubCarMgmt());
+    rosters->trigger();
+    EXPECT_FALSE(Core().dgSetting().bCarMgmt());
+    EXPECT_FALSE(Core().dgSetting().bSubCarMgmt());
+    EXPECT_FALSE(sub->isChecked());
+    EXPECT_FALSE(sub->isEnabled());
+}
+
 TEST_F(EditorTest, UnsavedChangesAreAskedAboutBeforeTheyAreLost) {
     window->Tabs()->setCurrentIndex(MainWindow::DownTab);
     SelectColumnCells(DownGrid(), 3, 0, 0);
