@@ -243,9 +243,10 @@ void MainWindow::BuildActions() {
                   copy, paste, timeDelete, redraw, stopType, drawing};
 
     // Host commands outside the rules, shown with the grid commands.
-    auto* moveLeft = make("actionMoveTrainBackward", "列車を左へ移動", [this] { MoveTrain(false); });
+    // Forward moves a train towards the front of the list, which is the left of the grid.
+    auto* moveLeft = make("actionMoveTrainForward", "列車を左へ移動", [this] { MoveTrain(true); });
     moveLeft->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
-    auto* moveRight = make("actionMoveTrainForward", "列車を右へ移動", [this] { MoveTrain(true); });
+    auto* moveRight = make("actionMoveTrainBackward", "列車を右へ移動", [this] { MoveTrain(false); });
     moveRight->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
     gridOnlyExtras_ = {moveLeft, moveRight};
 
@@ -507,7 +508,12 @@ void MainWindow::NewDiagram() {
 void MainWindow::OpenDiagram() {
     const bool opened = session_->Open();
     StoreRecentFiles();
-    if (opened) AfterDiagramReplaced();
+    if (opened) {
+        AfterDiagramReplaced();
+    } else {
+        // The question may have saved the diagram before the file choice was cancelled.
+        UpdateMenus();
+    }
 }
 
 void MainWindow::OpenRecent(const QString& path) { OpenFile(path); }
@@ -612,13 +618,21 @@ void MainWindow::MoveTrain(bool bForward) {
     const auto dir = CurrentGridDirection();
     if (!dir || !session_->HasDiagram()) return;
     QTableView* view = Grid(*dir);
-    const QModelIndex from = view->currentIndex();
+    const int count = core_->GetTrainInfo().GetTrainCount(*dir);
     const auto cell = core_->OnMoveTrain(*dir, bForward, qt::QtTimetableGrid(*view));
     if (!cell) return;
+    // The engine hands back the current cell as it was; the train went one column to the left
+    // (forward) or to the right, unless it already stood at that end. Both columns changed, and
+    // the current cell follows the train so that the next move takes the same train further.
     const int offset = TimetableGridLayout::kTrainColumnOffset;
-    AfterTrainsChanged(*dir, {std::min(from.column(), cell->column) - offset,
-                              std::max(from.column(), cell->column) - offset});
-    view->setCurrentIndex(GridModel(*dir)->index(cell->row, cell->column));
+    const int k = cell->column - offset;
+    const int to = bForward ? (k >= 1 ? k - 1 : k) : (k >= 0 && k < count - 1 ? k + 1 : k);
+    if (to == k) {
+        UpdateMenus();
+        return;
+    }
+    AfterTrainsChanged(*dir, {std::min(k, to), std::max(k, to)});
+    view->setCurrentIndex(GridModel(*dir)->index(cell->row, to + offset));
 }
 
 void MainWindow::TimeCopy() {
@@ -665,7 +679,16 @@ void MainWindow::MergeTrains() {
     if (const auto dir = CurrentGridDirection()) {
         merged = core_->OnMergeTrains(*dir, qt::QtTimetableGrid(*Grid(*dir)));
     } else {
-        merged = core_->OnMergeTrainsFromDiagram(diagram_->Selection().trains);
+        // In timetable order, as a merge from the timetable hands them over, not in picking order.
+        std::vector<TrainItem*> trains = diagram_->Selection().trains;
+        auto position = [this](const TrainItem* t) {
+            const TrainList& list = core_->GetTrainInfo().GetTrains(t->IsDown());
+            const auto it = std::find_if(list.begin(), list.end(), [t](const auto& p) { return p.get() == t; });
+            return std::pair<bool, long>(!t->IsDown(), static_cast<long>(it - list.begin()));
+        };
+        std::stable_sort(trains.begin(), trains.end(),
+                         [&position](const TrainItem* a, const TrainItem* b) { return position(a) < position(b); });
+        merged = core_->OnMergeTrainsFromDiagram(trains);
     }
     if (merged) {
         AfterTrainListChanged();

@@ -104,7 +104,12 @@ QModelIndex TimetableGridView::moveCursor(CursorAction cursorAction, Qt::Keyboar
 
 void TimetableGridView::scrollTo(const QModelIndex& index, ScrollHint hint) {
     // The label columns are always in view: scrolling to them would only hide trains.
-    if (index.column() >= kLabelColumns) QTableView::scrollTo(index, hint);
+    if (index.column() < kLabelColumns) return;
+    QTableView::scrollTo(index, hint);
+    // The table counts a cell at the viewport's left edge as visible, but there it lies under the
+    // label columns: bring it out to their right edge.
+    const int hidden = FrozenWidth() - visualRect(index).left();
+    if (hidden > 0) horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hidden);
 }
 
 }  // namespace velmarik

@@ -4,15 +4,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <set>
 #include <gtest/gtest.h>
 
 #include "apps/velmarik/diagramview.h"
@@ -62,6 +65,12 @@ protected:
             return {r, trainIndex + TimetableGridLayout::kTrainColumnOffset};
         }
         return {-1, -1};
+    }
+
+    // Shortcuts reach only the active window.
+    void Activate() {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
     // Types text into a cell as a user does: the first key opens the cell editor, the others go
@@ -345,18 +354,91 @@ TEST_F(EditorTest, MergingTwoTrainsOnTheDiagramKeepsTheChosenOne) {
     TrainInfo& trains = Core().GetTrainInfo();
     const int count = trains.GetTrainCount(true);
     DiagramSelection two;
-    two.trains = {trains.GetTrain(true, 0), trains.GetTrain(true, 1)};
+    // Picked second first: the choice lists them in timetable order all the same.
+    const std::string firstId = trains.GetTrain(true, 0)->ID();
+    two.trains = {trains.GetTrain(true, 1), trains.GetTrain(true, 0)};
     window->Diagram()->SetSelection(two);
     window->Tabs()->setCurrentIndex(MainWindow::DiagramTab);
     // The train choice is a modal dialog: confirm its first train as soon as it shows.
-    QTimer::singleShot(0, [] {
+    QString listedFirst;
+    QTimer::singleShot(0, [&listedFirst] {
         QWidget* dialog = QApplication::activeModalWidget();
         ASSERT_NE(dialog, nullptr);
+        listedFirst = dialog->findChild<QComboBox*>("comboBox1")->itemText(0);
         QTest::mouseClick(dialog->findChild<QWidget*>("OKButton"), Qt::LeftButton);
     });
     window->MergeTrains();
+    EXPECT_EQ(listedFirst, QString::fromStdString(firstId));
     EXPECT_EQ(trains.GetTrainCount(true), count - 1);
     EXPECT_TRUE(window->Diagram()->Selection().trains.empty());
+}
+
+
+TEST_F(EditorTest, MovingATrainTakesItsColumnAlongAndTheCurrentCellFollowsIt) {
+    Activate();
+    TrainInfo& trains = Core().GetTrainInfo();
+    ASSERT_GE(trains.GetTrainCount(true), 3);
+    TrainItem* moved = trains.GetTrain(true, 2);
+    TrainItem* first = trains.GetTrain(true, 0);
+    window->Tabs()->setCurrentIndex(MainWindow::DownTab);
+    DownGrid()->setFocus();
+    SelectColumnCells(DownGrid(), 5, 0, 0);
+    QSignalSpy changed(DownModel(), &QAbstractItemModel::dataChanged);
+
+    // Alt+Left twice takes the same train to the front: the cell went along with it.
+    QTest::keyClick(DownGrid(), Qt::Key_Left, Qt::AltModifier);
+    std::set<int> announced;
+    for (const QList<QVariant>& args : changed)
+        for (int c = args.at(0).toModelIndex().column(); c <= args.at(1).toModelIndex().column(); ++c) announced.insert(c);
+    EXPECT_TRUE(announced.count(4) && announced.count(5)) << "both exchanged columns are redrawn";
+    QTest::keyClick(DownGrid(), Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(trains.GetTrain(true, 0), moved);
+    EXPECT_EQ(trains.GetTrain(true, 1), first);
+    EXPECT_EQ(DownGrid()->currentIndex().column(), 3);
+
+    // At the front there is nowhere to go; Alt+Right takes it back one place.
+    QTest::keyClick(DownGrid(), Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(trains.GetTrain(true, 0), moved);
+    EXPECT_EQ(DownGrid()->currentIndex().column(), 3);
+    QTest::keyClick(DownGrid(), Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(trains.GetTrain(true, 1), moved);
+    EXPECT_EQ(DownGrid()->currentIndex().column(), 4);
+    EXPECT_TRUE(window->windowTitle().startsWith("diagram.xml*"));
+}
+
+TEST_F(EditorTest, ATrainCellReachedByKeyComesOutFromUnderTheLabelColumns) {
+    window->Tabs()->setCurrentIndex(MainWindow::DownTab);
+    auto* grid = qobject_cast<TimetableGridView*>(DownGrid());
+    ASSERT_NE(grid, nullptr);
+    grid->setFocus();
+    QApplication::processEvents();
+    const int labels = grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2);
+    const struct {
+        int fromColumn;
+        Qt::Key key;
+        int toColumn;
+    } cases[] = {{2, Qt::Key_Right, 3}, {8, Qt::Key_Backtab, 7}};
+    for (const auto& c : cases) {
+        grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+        grid->setCurrentIndex(DownModel()->index(0, c.fromColumn));
+        grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+        QTest::keyClick(grid, c.key);
+        ASSERT_EQ(grid->currentIndex().column(), c.toColumn);
+        EXPECT_GE(grid->visualRect(grid->currentIndex()).left(), labels) << "column " << c.toColumn;
+    }
+}
+
+TEST_F(EditorTest, SavingOnTheQuestionThenCancellingTheOpenShowsTheSavedState) {
+    window->Tabs()->setCurrentIndex(MainWindow::DownTab);
+    SelectColumnCells(DownGrid(), 3, 0, 0);
+    messages.Answer(DialogResult::Yes);
+    window->DeleteTrain();
+    ASSERT_TRUE(window->windowTitle().startsWith("diagram.xml*"));
+    messages.Answer(DialogResult::Yes);  // save the changes, then cancel the choice of file
+    window->OpenDiagram();
+    EXPECT_FALSE(Core().Modified());
+    EXPECT_EQ(window->windowTitle(), QString("diagram.xml - Velmarik"));
+    EXPECT_FALSE(Action("actionSave")->isEnabled());
 }
 
 }  // namespace
