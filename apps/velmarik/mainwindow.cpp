@@ -95,7 +95,10 @@ MainWindow::MainWindow(EditorPorts ports, QWidget* parent)
     connect(diagram_, &DiagramView::selectionChanged, this, [this] { UpdateStatus(); });
     connect(diagram_, &DiagramView::contextMenuRequested, this, [this](const QPoint& pos) {
         UpdateContextMenu();
-        diagramMenu_->popup(pos);
+        // With nothing picked every item is hidden: no empty menu.
+        const auto shown = std::any_of(contextItems_.begin(), contextItems_.end(),
+                                       [](const QAction* a) { return a->isVisible(); });
+        if (shown) diagramMenu_->popup(pos);
     });
 
     statusBar()->addPermanentWidget(new QLabel(this));

@@ -31,7 +31,11 @@ TimetableGridView::TimetableGridView(QAbstractItemModel* model, QWidget* parent)
     frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     frozen_->setVerticalScrollMode(ScrollPerPixel);
     frozen_->setWordWrap(false);
-    frozen_->setContextMenuPolicy(Qt::NoContextMenu);
+    // A right click on the label columns opens the grid's own menu.
+    frozen_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(frozen_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        emit customContextMenuRequested(viewport()->mapFrom(this, frozen_->viewport()->mapTo(this, pos)));
+    });
     frozen_->setStyleSheet("QTableView { border: none; border-right: 1px solid palette(mid); }");
     viewport()->stackUnder(frozen_);
 

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -258,6 +259,12 @@ TEST_F(EditorTest, TheStationColumnsStayInViewWhileTheTrainsScroll) {
     // Both views share the selection: a label cell picked in the frozen view is a header selection.
     frozen->selectionModel()->select(DownModel()->index(row, 1), QItemSelectionModel::ClearAndSelect);
     EXPECT_TRUE(grid->selectionModel()->isSelected(DownModel()->index(row, 1)));
+    // A right click there opens the grid's menu, at the same place.
+    QSignalSpy menu(grid, &QWidget::customContextMenuRequested);
+    emit frozen->customContextMenuRequested(QPoint(10, 20));
+    ASSERT_EQ(menu.count(), 1);
+    EXPECT_EQ(grid->viewport()->mapToGlobal(menu.at(0).at(0).toPoint()),
+              frozen->viewport()->mapToGlobal(QPoint(10, 20)));
 }
 
 TEST_F(EditorTest, TrainsSelectedInATimetableAreSelectedOnTheDiagram) {
