@@ -237,7 +237,31 @@ struct DiagramDrawing::Impl {
     void AddLinePoints(const TrainItem& train, const std::vector<RawPoint>& pts, bool labelled,
                        TrainGeometry& g) const;
     void ComputeRosters(const ChartCoreInterface& core);
+    // The hour numbers in a band whose top is `top`, for the hours whose line lies in [left, right].
+    void DrawHourLabels(ICanvas& canvas, float top, float left, float right) const;
+    // A station's name, right-aligned in the band of names that starts at `left`.
+    void DrawStationName(ICanvas& canvas, const StationAxisItem& s, float left, bool selected) const;
 };
+
+void DiagramDrawing::Impl::DrawHourLabels(ICanvas& canvas, float top, float left, float right) const {
+    const Font font = MakeFont(9.0f);
+    const float x0 = X(0.0f);
+    for (int h = 0; h <= static_cast<int>(rangeHours); ++h) {
+        const float x = x0 + static_cast<float>(h) * pixelsPerHour;
+        if (x < left || x > right) continue;
+        canvas.DrawStringInBox(std::to_string(((startHour + h) % 24 + 24) % 24), font, kLabelColor,
+                               RectF{x - 20.0f, top + 4.0f, 40.0f, kTopMargin - 8.0f},
+                               TextFormat{TextAlign::Center, TextAlign::Far});
+    }
+}
+
+void DiagramDrawing::Impl::DrawStationName(ICanvas& canvas, const StationAxisItem& s, float left,
+                                           bool selected) const {
+    canvas.DrawStringInBox(s.name, MakeFont(9.0f, selected),
+                           selected ? kHighlightColor : (s.siding ? kSidingLineColor : kLabelColor),
+                           RectF{left + 2.0f, s.y - 8.0f, kLeftMargin - 10.0f, 16.0f},
+                           TextFormat{TextAlign::Far, TextAlign::Center});
+}
 
 void DiagramDrawing::Impl::ComputeTrain(const ChartCoreInterface& core, TrainGeometry& g) const {
     const TrainItem& train = *g.train;
@@ -665,22 +689,11 @@ void DiagramDrawing::Draw(ICanvas& canvas, RectF visible, const DiagramSelection
             }
         }
         // Hour labels along the top.
-        if (visible.y < kTopMargin) {
-            const Font font = MakeFont(9.0f);
-            for (int h = 0; h <= static_cast<int>(d.rangeHours); ++h) {
-                const float x = x0 + static_cast<float>(h) * d.pixelsPerHour;
-                if (x < visible.x - 20.0f || x > visRight + 20.0f) continue;
-                canvas.DrawStringInBox(std::to_string(((d.startHour + h) % 24 + 24) % 24), font, kLabelColor,
-                                       RectF{x - 20.0f, 4.0f, 40.0f, kTopMargin - 8.0f},
-                                       TextFormat{TextAlign::Center, TextAlign::Far});
-            }
-        }
+        if (visible.y < kTopMargin) d.DrawHourLabels(canvas, 0.0f, visible.x - 20.0f, visRight + 20.0f);
     }
 
     // Station lines and names.
     const float sx0 = std::max(x0, visible.x), sx1 = std::min(x1, visRight);
-    const Font nameFont = MakeFont(9.0f);
-    const Font selectedFont = MakeFont(9.0f, true);
     for (const StationAxisItem& s : d.stations) {
         if (s.y < visible.y - 10.0f || s.y > visBottom + 10.0f) continue;
         const bool selected = selection.ContainsStation(s.name);
@@ -696,12 +709,7 @@ void DiagramDrawing::Draw(ICanvas& canvas, RectF visible, const DiagramSelection
                 canvas.DrawLine(StationPen(s.lntype, kStationLineColor, 0.0f), PointF{sx0, s.y}, PointF{sx1, s.y});
             }
         }
-        if (visible.x < kLeftMargin && (s.labelled || selected)) {
-            canvas.DrawStringInBox(s.name, selected ? selectedFont : nameFont,
-                                   selected ? kHighlightColor : (s.siding ? kSidingLineColor : kLabelColor),
-                                   RectF{2.0f, s.y - 8.0f, kLeftMargin - 10.0f, 16.0f},
-                                   TextFormat{TextAlign::Far, TextAlign::Center});
-        }
+        if (visible.x < kLeftMargin && (s.labelled || selected)) d.DrawStationName(canvas, s, 0.0f, selected);
     }
 
     // Roster connections under the trains.
@@ -789,32 +797,18 @@ void DiagramDrawing::DrawRulers(ICanvas& canvas, RectF visible, const DiagramSel
         canvas.FillRectangle(white, RectF{visible.x, visible.y, kLeftMargin, visible.height});
         canvas.DrawLine(edge, PointF{visible.x + kLeftMargin - 1.0f, visible.y},
                         PointF{visible.x + kLeftMargin - 1.0f, visible.y + visible.height});
-        const Font nameFont = MakeFont(9.0f);
-        const Font selectedFont = MakeFont(9.0f, true);
         for (const StationAxisItem& s : d.stations) {
             if (s.y < visible.y - 10.0f || s.y > visible.y + visible.height + 10.0f) continue;
             const bool selected = selection.ContainsStation(s.name);
-            if (!s.labelled && !selected) continue;
-            canvas.DrawStringInBox(s.name, selected ? selectedFont : nameFont,
-                                   selected ? kHighlightColor : (s.siding ? kSidingLineColor : kLabelColor),
-                                   RectF{visible.x + 2.0f, s.y - 8.0f, kLeftMargin - 10.0f, 16.0f},
-                                   TextFormat{TextAlign::Far, TextAlign::Center});
+            if (s.labelled || selected) d.DrawStationName(canvas, s, visible.x, selected);
         }
     }
     if (visible.y > 0.5f && d.pixelsPerHour > 0.0f) {
         canvas.FillRectangle(white, RectF{visible.x, visible.y, visible.width, kTopMargin - 4.0f});
         canvas.DrawLine(edge, PointF{visible.x, visible.y + kTopMargin - 4.0f},
                         PointF{visible.x + visible.width, visible.y + kTopMargin - 4.0f});
-        const Font font = MakeFont(9.0f);
-        const float x0 = d.X(0.0f);
         const float left = visible.x + (visible.x > 0.5f ? kLeftMargin : 0.0f);
-        for (int h = 0; h <= static_cast<int>(d.rangeHours); ++h) {
-            const float x = x0 + static_cast<float>(h) * d.pixelsPerHour;
-            if (x < left || x > visible.x + visible.width + 20.0f) continue;
-            canvas.DrawStringInBox(std::to_string(((d.startHour + h) % 24 + 24) % 24), font, kLabelColor,
-                                   RectF{x - 20.0f, visible.y + 4.0f, 40.0f, kTopMargin - 8.0f},
-                                   TextFormat{TextAlign::Center, TextAlign::Far});
-        }
+        d.DrawHourLabels(canvas, visible.y, left, visible.x + visible.width + 20.0f);
     }
     if (visible.x > 0.5f && visible.y > 0.5f) {
         canvas.FillRectangle(white, RectF{visible.x, visible.y, kLeftMargin - 1.0f, kTopMargin - 4.0f});

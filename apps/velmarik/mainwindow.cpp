@@ -35,6 +35,18 @@ constexpr const char* kDeleteTrainsQuestion = "選択中の列車を削除しま
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
+// The actions as the menu rules take them: one port item each, in the same order.
+struct MenuItems {
+    explicit MenuItems(const std::vector<QAction*>& actions) {
+        for (QAction* a : actions) {
+            wrappers.push_back(std::make_unique<qt::QtMenuItem>(*a));
+            items.push_back(wrappers.back().get());
+        }
+    }
+    std::vector<std::unique_ptr<qt::QtMenuItem>> wrappers;
+    std::vector<IMenuItem*> items;
+};
+
 }  // namespace
 
 MainWindow::MainWindow(EditorPorts ports, QWidget* parent)
@@ -383,13 +395,8 @@ std::optional<bool> MainWindow::CurrentGridDirection() const {
 void MainWindow::UpdateMenus() {
     const bool open = session_->HasDiagram();
     qt::QtTabControl tab(*tabs_);
-    std::vector<std::unique_ptr<qt::QtMenuItem>> wrappers;
-    std::vector<IMenuItem*> items;
-    for (QAction* a : mainItems_) {
-        wrappers.push_back(std::make_unique<qt::QtMenuItem>(*a));
-        items.push_back(wrappers.back().get());
-    }
-    UtilKitInterface().MainMenuActivate(tab, items, !open, core_->Modified());
+    const MenuItems items(mainItems_);
+    UtilKitInterface().MainMenuActivate(tab, items.items, !open, core_->Modified());
     const bool gridOpen = open && CurrentGridDirection().has_value();
     for (QAction* a : gridOnlyExtras_) a->setVisible(gridOpen);
     actAutoComplete_->setVisible(gridOpen);
@@ -399,14 +406,9 @@ void MainWindow::UpdateMenus() {
 
 void MainWindow::UpdateContextMenu() {
     const DiagramSelection& sel = diagram_->Selection();
-    std::vector<std::unique_ptr<qt::QtMenuItem>> wrappers;
-    std::vector<IMenuItem*> items;
-    for (QAction* a : contextItems_) {
-        wrappers.push_back(std::make_unique<qt::QtMenuItem>(*a));
-        items.push_back(wrappers.back().get());
-    }
+    const MenuItems items(contextItems_);
     UtilKitInterface().ContextMenuOpening(static_cast<int>(sel.stations.size()),
-                                          static_cast<int>(sel.trains.size()), items);
+                                          static_cast<int>(sel.trains.size()), items.items);
 }
 
 void MainWindow::UpdateStatus() {
@@ -548,10 +550,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+std::unique_ptr<QSettings> MainWindow::OpenSettings() const {
+    if (settingsFile_.isEmpty()) return std::make_unique<QSettings>("Velmarik", "Velmarik");
+    return std::make_unique<QSettings>(settingsFile_, QSettings::IniFormat);
+}
+
 void MainWindow::LoadRecentFiles() {
-    std::unique_ptr<QSettings> settings = settingsFile_.isEmpty()
-                                              ? std::make_unique<QSettings>("Velmarik", "Velmarik")
-                                              : std::make_unique<QSettings>(settingsFile_, QSettings::IniFormat);
+    const std::unique_ptr<QSettings> settings = OpenSettings();
     std::vector<std::string> files;
     for (const QString& f : settings->value(kRecentFilesKey).toStringList()) files.push_back(f.toStdString());
     session_->RecentFiles().SetFiles(files);
@@ -559,9 +564,7 @@ void MainWindow::LoadRecentFiles() {
 }
 
 void MainWindow::StoreRecentFiles() {
-    std::unique_ptr<QSettings> settings = settingsFile_.isEmpty()
-                                              ? std::make_unique<QSettings>("Velmarik", "Velmarik")
-                                              : std::make_unique<QSettings>(settingsFile_, QSettings::IniFormat);
+    const std::unique_ptr<QSettings> settings = OpenSettings();
     QStringList files;
     for (const std::string& f : session_->RecentFiles().Files()) files << QString::fromStdString(f);
     settings->setValue(kRecentFilesKey, files);
@@ -684,11 +687,7 @@ void MainWindow::MergeTrains() {
     } else {
         // In timetable order, as a merge from the timetable hands them over, not in picking order.
         std::vector<TrainItem*> trains = diagram_->Selection().trains;
-        auto position = [this](const TrainItem* t) {
-            const TrainList& list = core_->GetTrainInfo().GetTrains(t->IsDown());
-            const auto it = std::find_if(list.begin(), list.end(), [t](const auto& p) { return p.get() == t; });
-            return std::pair<bool, long>(!t->IsDown(), static_cast<long>(it - list.begin()));
-        };
+        auto position = [this](const TrainItem* t) { return std::pair<bool, int>(!t->IsDown(), TrainIndex(*t)); };
         std::stable_sort(trains.begin(), trains.end(),
                          [&position](const TrainItem* a, const TrainItem* b) { return position(a) < position(b); });
         merged = core_->OnMergeTrainsFromDiagram(trains);
@@ -701,6 +700,12 @@ void MainWindow::MergeTrains() {
 }
 
 // ---- Diagram commands ----
+
+int MainWindow::TrainIndex(const TrainItem& train) const {
+    const TrainList& list = core_->GetTrainInfo().GetTrains(train.IsDown());
+    const auto it = std::find_if(list.begin(), list.end(), [&train](const auto& t) { return t.get() == &train; });
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
 
 void MainWindow::DeleteTrainsFromDiagram() {
     const std::vector<TrainItem*> selected = diagram_->Selection().trains;
@@ -723,10 +728,9 @@ void MainWindow::ShowTrainInTimetable() {
     if (sel.trains.size() != 1) return;
     const TrainItem* train = sel.trains.front();
     const bool down = train->IsDown();
-    const TrainList& list = core_->GetTrainInfo().GetTrains(down);
-    const auto it = std::find_if(list.begin(), list.end(), [train](const auto& t) { return t.get() == train; });
-    if (it == list.end()) return;
-    const int column = static_cast<int>(it - list.begin()) + TimetableGridLayout::kTrainColumnOffset;
+    const int index = TrainIndex(*train);
+    if (index < 0) return;
+    const int column = index + TimetableGridLayout::kTrainColumnOffset;
     TimetableGridModel* model = GridModel(down);
     int row = 0;
     for (int r = 0; r < model->Layout().RowCount(); ++r) {

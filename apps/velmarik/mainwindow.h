@@ -12,6 +12,7 @@
 
 class QAction;
 class QMenu;
+class QSettings;
 class QTabWidget;
 class QTableView;
 
@@ -105,10 +106,13 @@ private:
     void OnTimeTyped(bool bIsDown, int row, int column);
     // The trains selected in a grid become the diagram's selection when the diagram is shown.
     void TakeGridSelectionToDiagram(bool bIsDown);
+    std::unique_ptr<QSettings> OpenSettings() const;
     void LoadRecentFiles();
     void StoreRecentFiles();
     void FillRecentMenu();
     void UpdateStatus();
+    // The train's index in its direction's list, -1 when it is not there.
+    int TrainIndex(const TrainItem& train) const;
 
     std::unique_ptr<ChartCoreInterface> core_;
     std::unique_ptr<TempChartCoreInterface> temp_;
