@@ -14,6 +14,10 @@
 #include <QToolBar>
 #include <algorithm>
 
+#include "apps/velmarik/commands/analysiscommands.h"
+#include "apps/velmarik/commands/operationcommands.h"
+#include "apps/velmarik/commands/routecommands.h"
+#include "apps/velmarik/commands/timetabletoolcommands.h"
 #include "apps/velmarik/diagramview.h"
 #include "apps/velmarik/timetablegridmodel.h"
 #include "apps/velmarik/timetablegridview.h"
@@ -71,6 +75,7 @@ MainWindow::MainWindow(EditorPorts ports, QWidget* parent)
         ports.dialogs = ownDialogs_.get();
     }
     messages_ = ports.messages;
+    dialogs_ = ports.dialogs;
     core_->SetPlatform(ChartCorePlatform{ports.messages, ports.clipboard, ports.dialogs, ports.files});
     session_ = std::make_unique<DocumentSession>(*core_, *temp_, *ports.messages, *ports.files);
 
@@ -90,6 +95,11 @@ MainWindow::MainWindow(EditorPorts ports, QWidget* parent)
 
     BuildActions();
     BuildMenus();
+    groups_.push_back(std::make_unique<RouteCommands>(*this));
+    groups_.push_back(std::make_unique<TimetableToolCommands>(*this));
+    groups_.push_back(std::make_unique<OperationCommands>(*this));
+    groups_.push_back(std::make_unique<AnalysisCommands>(*this));
+    for (auto& group : groups_) group->Install();
 
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == DiagramTab && (lastTab_ == DownTab || lastTab_ == UpTab)) {
@@ -120,6 +130,7 @@ MainWindow::MainWindow(EditorPorts ports, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+    groups_.clear();
     // The views and models read the model facade, which the members below own: they go first.
     delete tabs_;
     delete downModel_;
@@ -303,7 +314,7 @@ void MainWindow::BuildActions() {
 }
 
 void MainWindow::BuildMenus() {
-    QMenu* file = menuBar()->addMenu(Q("ファイル(&F)"));
+    QMenu* file = fileMenu_ = menuBar()->addMenu(Q("ファイル(&F)"));
     file->addAction(actNew_);
     file->addAction(actOpen_);
     recentMenu_ = file->addMenu(Q("最近使ったファイル(&R)"));
@@ -312,10 +323,10 @@ void MainWindow::BuildMenus() {
     file->addAction(mainItems_[0]);
     file->addAction(mainItems_[1]);
     file->addAction(mainItems_[2]);
-    file->addSeparator();
+    quitSeparator_ = file->addSeparator();
     file->addAction(actQuit_);
 
-    QMenu* edit = menuBar()->addMenu(Q("編集(&E)"));
+    QMenu* edit = editMenu_ = menuBar()->addMenu(Q("編集(&E)"));
     edit->addAction(mainItems_[5]);
     edit->addAction(mainItems_[6]);
     for (QAction* a : gridOnlyExtras_) edit->addAction(a);
@@ -328,32 +339,20 @@ void MainWindow::BuildMenus() {
     edit->addSeparator();
     edit->addAction(mainItems_[7]);
 
-    QMenu* view = menuBar()->addMenu(Q("表示(&V)"));
+    QMenu* view = viewMenu_ = menuBar()->addMenu(Q("表示(&V)"));
     view->addAction(mainItems_[3]);
     view->addAction(mainItems_[4]);
     view->addAction(mainItems_[11]);
     view->addAction(mainItems_[13]);
 
-    // Commands whose dialogs the editor does not have yet: listed so that users find them, and
-    // disabled.
-    auto unavailableMenu = [this](const char* title, std::initializer_list<const char*> texts) {
-        QMenu* menu = menuBar()->addMenu(Q(title));
-        for (const char* text : texts) {
-            QAction* a = menu->addAction(Q(text));
-            a->setEnabled(false);
-            a->setStatusTip(Q(kNotYetAvailable));
-        }
-        menu->setToolTipsVisible(true);
-        return menu;
-    };
-    unavailableMenu("設定(&S)", {"路線の編集...", "駅の編集...", "列車種別の設定...", "ダイヤグラム設定...",
-                                 "時刻表設定...", "自動列車設定...", "線区設定...", "車両運用の一覧...",
-                                 "分割/併合状況..."});
-    unavailableMenu("列車(&T)", {"列車情報の変更...", "時刻の一括変更...", "列車の並べ替え...",
-                                 "駅での列車の並べ替え...", "パターンダイヤ...", "列車番号の自動設定...",
-                                 "直通設定...", "自動列車の追加...", "CSV取込...", "列車本数の集計..."});
-    unavailableMenu("分析(&A)", {"列車交差分析...", "停車時間分析...", "優等列車分析...", "乗車機会分析...",
-                                 "混雑時間分析...", "総合分析..."});
+    // Filled by the command groups.
+    settingsMenu_ = menuBar()->addMenu(Q("設定(&S)"));
+    settingsMenu_->setObjectName("SettingsMenu");
+    trainMenu_ = menuBar()->addMenu(Q("列車(&T)"));
+    trainMenu_->setObjectName("TrainMenu");
+    analysisMenu_ = menuBar()->addMenu(Q("分析(&A)"));
+    analysisMenu_->setObjectName("AnalysisMenu");
+    for (QMenu* menu : {settingsMenu_, trainMenu_, analysisMenu_}) menu->setToolTipsVisible(true);
 
     QToolBar* bar = addToolBar(Q("標準"));
     bar->setObjectName("MainToolBar");
@@ -386,6 +385,38 @@ void MainWindow::BuildMenus() {
     }
 }
 
+QMenu* MainWindow::Menu(EditorMenu menu) const {
+    switch (menu) {
+    case EditorMenu::File: return fileMenu_;
+    case EditorMenu::Edit: return editMenu_;
+    case EditorMenu::View: return viewMenu_;
+    case EditorMenu::Settings: return settingsMenu_;
+    case EditorMenu::Train: return trainMenu_;
+    case EditorMenu::Analysis: return analysisMenu_;
+    }
+    return nullptr;
+}
+
+void MainWindow::InsertIntoFileMenu(QAction* action) { fileMenu_->insertAction(quitSeparator_, action); }
+
+void MainWindow::ActivateContextItem(int index, std::function<void()> handler) {
+    QAction* a = ContextItem(index);
+    a->setEnabled(true);
+    a->setStatusTip(QString());
+    a->setToolTip(QString());
+    connect(a, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+}
+
+QAction* MainWindow::AddUnavailable(QMenu* menu, const char* text) {
+    QAction* a = menu->addAction(Q(text));
+    a->setEnabled(false);
+    a->setStatusTip(Q(kNotYetAvailable));
+    a->setToolTip(Q(kNotYetAvailable));
+    return a;
+}
+
+bool MainWindow::HasDiagram() const { return session_->HasDiagram(); }
+
 std::optional<bool> MainWindow::CurrentGridDirection() const {
     if (tabs_->currentIndex() == DownTab) return true;
     if (tabs_->currentIndex() == UpTab) return false;
@@ -401,6 +432,7 @@ void MainWindow::UpdateMenus() {
     for (QAction* a : gridOnlyExtras_) a->setVisible(gridOpen);
     actAutoComplete_->setVisible(gridOpen);
     setWindowTitle(QString::fromStdString(session_->WindowTitle()));
+    for (auto& group : groups_) group->UpdateMenus();
     UpdateStatus();
 }
 
@@ -433,21 +465,48 @@ void MainWindow::UpdateStatus() {
 
 // ---- Host duties ----
 
+void MainWindow::RunCommand(const QString& stepName, const std::function<CommandEffect()>& body) {
+    (void)stepName;
+    ApplyEffect(body());
+}
+
+void MainWindow::ApplyEffect(const CommandEffect& effect) {
+    switch (effect.kind) {
+    case CommandEffect::Kind::None: UpdateMenus(); break;
+    case CommandEffect::Kind::Trains: AfterTrainsChanged(effect.bIsDown, effect.indexes); break;
+    case CommandEffect::Kind::TrainList: AfterTrainListChanged(); break;
+    case CommandEffect::Kind::Diagram: AfterDiagramChanged(); break;
+    }
+}
+
+void MainWindow::SyncDrawingSwitches() {
+    const QSignalBlocker b1(actSidingDrawing_), b2(actHourDrawing_), b3(actCarMgmtDrawing_),
+        b4(actSubCarMgmtDrawing_);
+    const DiagramSetting& ds = core_->dgSetting();
+    actSidingDrawing_->setChecked(ds.bSidingDrawing());
+    actHourDrawing_->setChecked(ds.bHourDrawing());
+    actCarMgmtDrawing_->setChecked(ds.bCarMgmt());
+    actSubCarMgmtDrawing_->setChecked(ds.bCarMgmt() && ds.bSubCarMgmt());
+    actSubCarMgmtDrawing_->setEnabled(ds.bCarMgmt());
+}
+
 void MainWindow::AfterDiagramReplaced() {
     downModel_->Rebuild();
     upModel_->Rebuild();
     diagram_->ClearSelection();
-    {
-        const QSignalBlocker b1(actSidingDrawing_), b2(actHourDrawing_), b3(actCarMgmtDrawing_),
-            b4(actSubCarMgmtDrawing_);
-        const DiagramSetting& ds = core_->dgSetting();
-        actSidingDrawing_->setChecked(ds.bSidingDrawing());
-        actHourDrawing_->setChecked(ds.bHourDrawing());
-        actCarMgmtDrawing_->setChecked(ds.bCarMgmt());
-        actSubCarMgmtDrawing_->setChecked(ds.bCarMgmt() && ds.bSubCarMgmt());
-        actSubCarMgmtDrawing_->setEnabled(ds.bCarMgmt());
-    }
+    SyncDrawingSwitches();
     diagram_->Rebuild();
+    UpdateMenus();
+}
+
+void MainWindow::AfterDiagramChanged() {
+    downModel_->Rebuild();
+    upModel_->Rebuild();
+    // Stations or trains the selection names may be gone.
+    diagram_->ClearSelection();
+    SyncDrawingSwitches();
+    diagram_->Rebuild();
+    temp_->InitializeTempChartCore();
     UpdateMenus();
 }
 
@@ -481,16 +540,15 @@ void MainWindow::OnTimeTyped(bool bIsDown, int row, int column) {
     if (!model->PendingText()) return;
     QTableView* view = Grid(bIsDown);
     view->setCurrentIndex(model->index(row, column));
-    const qt::QtTimetableGrid grid(*view);
-    const int index = core_->OnModifyTime(bIsDown, grid, actAutoComplete_->isChecked());
-    model->ClearPendingText();
-    if (index >= 0) {
-        AfterTrainsChanged(bIsDown, {index});
-        // As in a spreadsheet, the next row is ready for the next time.
-        if (row + 1 < model->rowCount()) view->setCurrentIndex(model->index(row + 1, column));
-    } else {
-        UpdateMenus();
-    }
+    int index = -1;
+    RunCommand(Q("時刻の入力"), [&] {
+        const qt::QtTimetableGrid grid(*view);
+        index = core_->OnModifyTime(bIsDown, grid, actAutoComplete_->isChecked());
+        model->ClearPendingText();
+        return index >= 0 ? CommandEffect::Trains(bIsDown, {index}) : CommandEffect::Nothing();
+    });
+    // As in a spreadsheet, the next row is ready for the next time.
+    if (index >= 0 && row + 1 < model->rowCount()) view->setCurrentIndex(model->index(row + 1, column));
 }
 
 // ---- File commands ----
@@ -596,14 +654,15 @@ void MainWindow::AddTrain() {
     QTableView* view = Grid(*dir);
     const int before = core_->GetTrainInfo().GetTrainCount(*dir);
     const QModelIndex current = view->currentIndex();
-    const bool insertedAfterCurrent = core_->OnAddTrain(*dir, qt::QtTimetableGrid(*view));
-    if (core_->GetTrainInfo().GetTrainCount(*dir) == before) {
-        UpdateMenus();
-        return;
-    }
+    bool insertedAfterCurrent = false;
+    RunCommand(Q("列車の追加"), [&] {
+        insertedAfterCurrent = core_->OnAddTrain(*dir, qt::QtTimetableGrid(*view));
+        return core_->GetTrainInfo().GetTrainCount(*dir) == before ? CommandEffect::Nothing()
+                                                                    : CommandEffect::TrainList();
+    });
+    if (core_->GetTrainInfo().GetTrainCount(*dir) == before) return;
     const int index = insertedAfterCurrent ? current.column() - TimetableGridLayout::kTrainColumnOffset + 1
                                            : core_->GetTrainInfo().GetTrainCount(*dir) - 1;
-    AfterTrainListChanged();
     const int row = current.isValid() ? current.row() : 0;
     view->setCurrentIndex(GridModel(*dir)->index(row, index + TimetableGridLayout::kTrainColumnOffset));
 }
@@ -611,13 +670,12 @@ void MainWindow::AddTrain() {
 void MainWindow::DeleteTrain() {
     const auto dir = CurrentGridDirection();
     if (!dir || !session_->HasDiagram()) return;
-    const int before = core_->GetTrainInfo().GetTrainCount(*dir);
-    core_->OnDeleteTrain(*dir, qt::QtTimetableGrid(*Grid(*dir)));
-    if (core_->GetTrainInfo().GetTrainCount(*dir) != before) {
-        AfterTrainListChanged();
-    } else {
-        UpdateMenus();
-    }
+    RunCommand(Q("列車の削除"), [&] {
+        const int before = core_->GetTrainInfo().GetTrainCount(*dir);
+        core_->OnDeleteTrain(*dir, qt::QtTimetableGrid(*Grid(*dir)));
+        return core_->GetTrainInfo().GetTrainCount(*dir) != before ? CommandEffect::TrainList()
+                                                                    : CommandEffect::Nothing();
+    });
 }
 
 void MainWindow::MoveTrain(bool bForward) {
@@ -625,20 +683,23 @@ void MainWindow::MoveTrain(bool bForward) {
     if (!dir || !session_->HasDiagram()) return;
     QTableView* view = Grid(*dir);
     const int count = core_->GetTrainInfo().GetTrainCount(*dir);
-    const auto cell = core_->OnMoveTrain(*dir, bForward, qt::QtTimetableGrid(*view));
-    if (!cell) return;
-    // The engine hands back the current cell as it was; the train went one column to the left
-    // (forward) or to the right, unless it already stood at that end. Both columns changed, and
-    // the current cell follows the train so that the next move takes the same train further.
     const int offset = TimetableGridLayout::kTrainColumnOffset;
-    const int k = cell->column - offset;
-    const int to = bForward ? (k >= 1 ? k - 1 : k) : (k >= 0 && k < count - 1 ? k + 1 : k);
-    if (to == k) {
-        UpdateMenus();
-        return;
-    }
-    AfterTrainsChanged(*dir, {std::min(k, to), std::max(k, to)});
-    view->setCurrentIndex(GridModel(*dir)->index(cell->row, to + offset));
+    std::optional<int> row;
+    int to = -1;
+    RunCommand(Q("列車の移動"), [&] {
+        const auto cell = core_->OnMoveTrain(*dir, bForward, qt::QtTimetableGrid(*view));
+        if (!cell) return CommandEffect::Nothing();
+        // The engine hands back the current cell as it was; the train went one column to the left
+        // (forward) or to the right, unless it already stood at that end. Both columns changed,
+        // and the current cell follows the train so that the next move takes the same train
+        // further.
+        const int k = cell->column - offset;
+        to = bForward ? (k >= 1 ? k - 1 : k) : (k >= 0 && k < count - 1 ? k + 1 : k);
+        if (to == k) return CommandEffect::Nothing();
+        row = cell->row;
+        return CommandEffect::Trains(*dir, {std::min(k, to), std::max(k, to)});
+    });
+    if (row) view->setCurrentIndex(GridModel(*dir)->index(*row, to + offset));
 }
 
 void MainWindow::TimeCopy() {
@@ -650,53 +711,56 @@ void MainWindow::TimeCopy() {
 void MainWindow::TimePaste() {
     const auto dir = CurrentGridDirection();
     if (!dir || !session_->HasDiagram()) return;
-    if (auto changed = core_->DoTimePaste(*dir, qt::QtTimetableGrid(*Grid(*dir)))) {
-        AfterTrainsChanged(*dir, *changed);
-    }
+    RunCommand(Q("時刻の貼り付け"), [&] {
+        auto changed = core_->DoTimePaste(*dir, qt::QtTimetableGrid(*Grid(*dir)));
+        return changed ? CommandEffect::Trains(*dir, *changed) : CommandEffect::Nothing();
+    });
 }
 
 void MainWindow::TimeDelete() {
     const auto dir = CurrentGridDirection();
     if (!dir || !session_->HasDiagram()) return;
-    if (auto changed = core_->OnTimeDelete(*dir, qt::QtTimetableGrid(*Grid(*dir)))) {
-        AfterTrainsChanged(*dir, *changed);
-    }
+    RunCommand(Q("時刻の削除"), [&] {
+        auto changed = core_->OnTimeDelete(*dir, qt::QtTimetableGrid(*Grid(*dir)));
+        return changed ? CommandEffect::Trains(*dir, *changed) : CommandEffect::Nothing();
+    });
 }
 
 void MainWindow::TimeClear() {
     const auto dir = CurrentGridDirection();
     if (!dir || !session_->HasDiagram()) return;
-    if (auto changed = core_->OnTimeClear(*dir, qt::QtTimetableGrid(*Grid(*dir)))) {
-        AfterTrainsChanged(*dir, *changed);
-    }
+    RunCommand(Q("通過時刻の消去"), [&] {
+        auto changed = core_->OnTimeClear(*dir, qt::QtTimetableGrid(*Grid(*dir)));
+        return changed ? CommandEffect::Trains(*dir, *changed) : CommandEffect::Nothing();
+    });
 }
 
 void MainWindow::ModifyStopType(StopType type) {
     const auto dir = CurrentGridDirection();
     if (!dir || !session_->HasDiagram()) return;
-    if (auto changed = core_->OnModifyStopType(*dir, qt::QtTimetableGrid(*Grid(*dir)), type)) {
-        AfterTrainsChanged(*dir, *changed);
-    }
+    RunCommand(Q("停車種別の変更"), [&] {
+        auto changed = core_->OnModifyStopType(*dir, qt::QtTimetableGrid(*Grid(*dir)), type);
+        return changed ? CommandEffect::Trains(*dir, *changed) : CommandEffect::Nothing();
+    });
 }
 
 void MainWindow::MergeTrains() {
     if (!session_->HasDiagram()) return;
-    TrainItem* merged = nullptr;
-    if (const auto dir = CurrentGridDirection()) {
-        merged = core_->OnMergeTrains(*dir, qt::QtTimetableGrid(*Grid(*dir)));
-    } else {
-        // In timetable order, as a merge from the timetable hands them over, not in picking order.
-        std::vector<TrainItem*> trains = diagram_->Selection().trains;
-        auto position = [this](const TrainItem* t) { return std::pair<bool, int>(!t->IsDown(), TrainIndex(*t)); };
-        std::stable_sort(trains.begin(), trains.end(),
-                         [&position](const TrainItem* a, const TrainItem* b) { return position(a) < position(b); });
-        merged = core_->OnMergeTrainsFromDiagram(trains);
-    }
-    if (merged) {
-        AfterTrainListChanged();
-    } else {
-        UpdateMenus();
-    }
+    RunCommand(Q("列車の合成"), [&] {
+        TrainItem* merged = nullptr;
+        if (const auto dir = CurrentGridDirection()) {
+            merged = core_->OnMergeTrains(*dir, qt::QtTimetableGrid(*Grid(*dir)));
+        } else {
+            // In timetable order, as a merge from the timetable hands them over, not in picking
+            // order.
+            std::vector<TrainItem*> trains = diagram_->Selection().trains;
+            auto position = [this](const TrainItem* t) { return std::pair<bool, int>(!t->IsDown(), TrainIndex(*t)); };
+            std::stable_sort(trains.begin(), trains.end(),
+                             [&position](const TrainItem* a, const TrainItem* b) { return position(a) < position(b); });
+            merged = core_->OnMergeTrainsFromDiagram(trains);
+        }
+        return merged ? CommandEffect::TrainList() : CommandEffect::Nothing();
+    });
 }
 
 // ---- Diagram commands ----
@@ -710,17 +774,22 @@ int MainWindow::TrainIndex(const TrainItem& train) const {
 void MainWindow::DeleteTrainsFromDiagram() {
     const std::vector<TrainItem*> selected = diagram_->Selection().trains;
     if (selected.empty() || !messages_->ConfirmDelete(kDeleteTrainsQuestion)) return;
-    std::vector<TrainItem*> down, up;
-    for (TrainItem* t : selected) (t->IsDown() ? down : up).push_back(t);
-    if (!down.empty()) core_->OnDeleteTrainsContextMenu(true, down);
-    if (!up.empty()) core_->OnDeleteTrainsContextMenu(false, up);
-    AfterTrainListChanged();
+    RunCommand(Q("列車の削除"), [&] {
+        std::vector<TrainItem*> down, up;
+        for (TrainItem* t : selected) (t->IsDown() ? down : up).push_back(t);
+        if (!down.empty()) core_->OnDeleteTrainsContextMenu(true, down);
+        if (!up.empty()) core_->OnDeleteTrainsContextMenu(false, up);
+        return CommandEffect::TrainList();
+    });
 }
 
 void MainWindow::ConnectTrainsFromDiagram() {
     const std::vector<TrainItem*> selected = diagram_->Selection().trains;
-    if (core_->OnAddCarMgmtContextMenu(selected)) diagram_->Rebuild();
-    UpdateMenus();
+    RunCommand(Q("車両運用の接続"), [&] {
+        if (!core_->OnAddCarMgmtContextMenu(selected)) return CommandEffect::Nothing();
+        diagram_->Rebuild();
+        return CommandEffect::Nothing();
+    });
 }
 
 void MainWindow::ShowTrainInTimetable() {

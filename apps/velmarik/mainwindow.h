@@ -4,10 +4,12 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "apps/velmarik/commands/commandgroup.h"
 #include "chartcore/model/diagramenums.h"
 
 class QAction;
@@ -30,6 +32,9 @@ class TimetableGridModel;
 class TrainItem;
 
 // The platform the window works with. A port left null is the Qt one; tests pass fakes.
+// The menus of the menu bar that command groups place their actions into.
+enum class EditorMenu { File, Edit, View, Settings, Train, Analysis };
+
 struct EditorPorts {
     IMessageBox* messages = nullptr;
     IFileDialog* files = nullptr;
@@ -67,6 +72,35 @@ public:
     // Sets the context-menu items' visibility for the diagram's selection.
     void UpdateContextMenu();
 
+    // ---- For the command groups ----
+    QMenu* Menu(EditorMenu menu) const;
+    // Puts an action into the file menu, above 終了.
+    void InsertIntoFileMenu(QAction* action);
+    // The timetable grids' context menu.
+    QMenu* GridContextMenu() const { return gridMenu_; }
+    // The diagram's context-menu item of the given rule index; activating it enables it and runs
+    // the handler when it is chosen.
+    QAction* ContextItem(int index) const { return contextItems_.at(static_cast<std::size_t>(index)); }
+    void ActivateContextItem(int index, std::function<void()> handler);
+    // A disabled item for a command whose dialog does not exist yet.
+    QAction* AddUnavailable(QMenu* menu, const char* text);
+    IMessageBox& Messages() const { return *messages_; }
+    ChartCoreDialogs& Dialogs() const { return *dialogs_; }
+    bool HasDiagram() const;
+    // The direction of the grid tab shown, or nullopt on the diagram tab.
+    std::optional<bool> CurrentGridDirection() const;
+
+    // Runs one command: the body calls the engine and says what it changed; the host duties for
+    // that change follow. stepName names the command for the user (the undo step).
+    void RunCommand(const QString& stepName, const std::function<CommandEffect()>& body);
+    // Host duties for a change.
+    void ApplyEffect(const CommandEffect& effect);
+    void AfterDiagramReplaced();
+    void AfterTrainsChanged(bool bIsDown, const std::vector<int>& indexes);
+    void AfterTrainListChanged();
+    // After the route, stations, kinds or settings changed: grids, diagram and TempChartCore anew.
+    void AfterDiagramChanged();
+
     // Commands, as the menus call them. The grid commands work on the grid of the tab shown.
     void NewDiagram();
     void OpenDiagram();
@@ -97,12 +131,7 @@ private:
     void BuildActions();
     void BuildMenus();
     QTableView* MakeGrid(TimetableGridModel* model);
-    // The direction of the grid tab shown, or nullopt on the diagram tab.
-    std::optional<bool> CurrentGridDirection() const;
-    // Host duties after a command.
-    void AfterDiagramReplaced();
-    void AfterTrainsChanged(bool bIsDown, const std::vector<int>& indexes);
-    void AfterTrainListChanged();
+    void SyncDrawingSwitches();
     void OnTimeTyped(bool bIsDown, int row, int column);
     // The trains selected in a grid become the diagram's selection when the diagram is shown.
     void TakeGridSelectionToDiagram(bool bIsDown);
@@ -121,6 +150,7 @@ private:
     std::unique_ptr<IClipboard> ownClipboard_;
     std::unique_ptr<ChartCoreDialogs> ownDialogs_;
     IMessageBox* messages_ = nullptr;
+    ChartCoreDialogs* dialogs_ = nullptr;
     std::unique_ptr<DocumentSession> session_;
     QString settingsFile_;
     int lastTab_ = DownTab;
@@ -140,6 +170,14 @@ private:
     std::vector<QAction*> mainItems_;
     std::vector<QAction*> contextItems_;
     std::vector<QAction*> gridOnlyExtras_;
+    std::vector<std::unique_ptr<CommandGroup>> groups_;
+    QMenu* fileMenu_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
+    QMenu* settingsMenu_ = nullptr;
+    QMenu* trainMenu_ = nullptr;
+    QMenu* analysisMenu_ = nullptr;
+    QAction* quitSeparator_ = nullptr;
     QAction* actNew_ = nullptr;
     QAction* actOpen_ = nullptr;
     QAction* actQuit_ = nullptr;

@@ -1,0 +1,15 @@
+// The route and its settings: lines and stations, train kinds, train properties,
+// through-running, and the diagram and timetable settings.
+#pragma once
+
+#include "apps/velmarik/commands/commandgroup.h"
+
+namespace velmarik {
+
+class RouteCommands : public CommandGroup {
+public:
+    using CommandGroup::CommandGroup;
+    void Install() override;
+};
+
+}  // namespace velmarik
