@@ -17,6 +17,7 @@
 #include "apps/velmarik/commands/analysiscommands.h"
 #include "apps/velmarik/commands/operationcommands.h"
 #include "apps/velmarik/commands/routecommands.h"
+#include "apps/velmarik/commands/settingcommands.h"
 #include "apps/velmarik/commands/timetabletoolcommands.h"
 #include "apps/velmarik/diagramview.h"
 #include "apps/velmarik/timetablegridmodel.h"
@@ -96,6 +97,7 @@ MainWindow::MainWindow(EditorPorts ports, QWidget* parent)
     BuildActions();
     BuildMenus();
     groups_.push_back(std::make_unique<RouteCommands>(*this));
+    groups_.push_back(std::make_unique<SettingCommands>(*this));
     groups_.push_back(std::make_unique<TimetableToolCommands>(*this));
     groups_.push_back(std::make_unique<OperationCommands>(*this));
     groups_.push_back(std::make_unique<AnalysisCommands>(*this));

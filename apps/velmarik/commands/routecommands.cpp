@@ -11,12 +11,6 @@ void RouteCommands::Install() {
     QMenu* settings = window_.Menu(EditorMenu::Settings);
     window_.AddUnavailable(settings, "路線の編集...");
     window_.AddUnavailable(settings, "駅の編集...");
-    window_.AddUnavailable(settings, "列車種別の設定...");
-    window_.AddUnavailable(settings, "ダイヤグラム設定...");
-    window_.AddUnavailable(settings, "時刻表設定...");
-    QMenu* train = window_.Menu(EditorMenu::Train);
-    window_.AddUnavailable(train, "列車情報の変更...");
-    window_.AddUnavailable(train, "直通設定...");
 }
 
 }  // namespace velmarik

@@ -1,5 +1,4 @@
-// The route and its settings: lines and stations, train kinds, train properties,
-// through-running, and the diagram and timetable settings.
+// The route: lines and stations, and the track-layout drawings.
 #pragma once
 
 #include "apps/velmarik/commands/commandgroup.h"
