@@ -106,5 +106,6 @@ void PrintPicture(const TextCanvas& canvas, const GlobalOptions& options);
 // Registration of the subcommands.
 void AddDocumentCommands(CLI::App& app, GlobalOptions& options);
 void AddAnalysisCommands(CLI::App& app, GlobalOptions& options);
+void AddExchangeCommands(CLI::App& app, GlobalOptions& options);
 
 }  // namespace velmarik::cli

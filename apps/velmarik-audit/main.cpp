@@ -52,6 +52,7 @@ int Run(int argc, char** argv) {
 
     AddDocumentCommands(app, options);
     AddAnalysisCommands(app, options);
+    AddExchangeCommands(app, options);
 
     try {
         app.parse(argc, argv);
