@@ -108,10 +108,12 @@ OuDiaExportResult OuDiaExport::Export(const ChartCoreInterface& core, double fAs
             if (seconds > 0) eki.Add("NextEkiDistance", std::to_string(seconds));
         }
     }
-    int noLine = 0;
+    int noLine = 0, unnamed = 0;
     for (const TrainTypeSetting* kind : core.dgSetting().GetTrainTypeSettings()) {
         oudia::Node& k = rosen.AddChild("Ressyasyubetsu");
-        k.Add("Syubetsumei", kind->Type());
+        // The format refuses a kind without a name.
+        if (kind->Type().empty()) ++unnamed;
+        k.Add("Syubetsumei", kind->Type().empty() ? "(名称なし)" : kind->Type());
         k.Add("JikokuhyouMojiColor", ColorRef(kind->DrwColor()));
         k.Add("JikokuhyouFontIndex", "0");
         k.Add("DiagramSenColor", ColorRef(kind->DrwColor()));
@@ -122,6 +124,7 @@ OuDiaExportResult OuDiaExport::Export(const ChartCoreInterface& core, double fAs
         k.Add("StopMarkDrawType", kind->StpPsType() == StopPassType::CircleStopPass ? "EStopMarkDrawType_DrawOnStop"
                                                                                    : "EStopMarkDrawType_Nothing");
     }
+    if (unnamed) result.report.push_back(std::to_string(unnamed) + " kind(s) without a name written as \"(名称なし)\"");
     if (noLine) result.report.push_back(std::to_string(noLine) + " kind(s) drawn without a line are written with a solid line");
 
     oudia::Node& dia = rosen.AddChild("Dia");

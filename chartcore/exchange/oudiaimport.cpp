@@ -358,20 +358,11 @@ private:
     }
 
     void Build() {
-        // Stations with two rows: the printed form shows both, or a train holds both times there.
+        // Stations with two rows: the printed form shows arrival and departure. Elsewhere a train
+        // that holds both times keeps them (its stop time), as the timetable shows one row.
         std::set<std::string> twoRow;
         for (std::size_t i = 0; i < entries_.size(); ++i)
             if (entries_[i].twoRowFormat) twoRow.insert(RootName(i));
-        int widened = 0;
-        for (const ParsedTrain& t : trains_)
-            for (std::size_t i = 0; i < entries_.size(); ++i) {
-                const Field& f = t.fields[i];
-                if (f.code == 1 && f.arr >= 0 && f.dep >= 0 && f.arr != f.dep && twoRow.insert(RootName(i)).second)
-                    ++widened;
-            }
-        if (widened)
-            Note(std::to_string(widened) + " station(s) shown with departures only in the file get an arrival row too, "
-                 "since trains hold both times there");
 
         // Lines, one per section; a section's repeated first and last stations are its junctions.
         std::map<std::string, int> lineOf;  // own station -> line index
@@ -427,10 +418,10 @@ private:
              textformat::FormatGeneral(speed) + " km/h" + (second_ ? " (manual spacing NextEkiDistance where given)" : "") +
              "; correct them in the station dialog (駅情報)");
 
-        BuildTrains(lineOf);
+        BuildTrains();
     }
 
-    void BuildTrains(const std::map<std::string, int>& lineOf) {
+    void BuildTrains() {
         std::set<std::string> ids;
         int renamed = 0, unnumbered = 0, sectionGaps = 0;
         for (const ParsedTrain& t : trains_) {
@@ -478,27 +469,11 @@ private:
                 int arr = -1, dep = -1;
             };
             OrderedMap<std::string, Stop> stops;
-            int lastLine = -1;
-            bool gap = false, seenOn = false;
             for (int k = 0; k < n; ++k) {
                 const std::size_t i = static_cast<std::size_t>(t.down ? k : n - 1 - k);
                 const Field& f = t.fields[i];
+                if (f.code == 0) continue;
                 const std::string& stn = RootName(i);
-                if (f.code == 0) {
-                    if (seenOn && entries_[i].root < 0) gap = true;
-                    continue;
-                }
-                // Back on the line it left, after stations it does not run: a detour over another
-                // line. A junction's second entry is the same station, not a return.
-                if (entries_[i].root < 0) {
-                    if (gap && lineOf.count(stn) && lineOf.at(stn) == lastLine && !train->ToOther_Middle()) {
-                        ++sectionGaps;
-                        train->SetToOther_Middle(true);
-                    }
-                    gap = false;
-                }
-                seenOn = true;
-                if (lineOf.count(stn)) lastLine = lineOf.at(stn);
                 Stop* s = stops.find(stn);
                 if (!s) {
                     stops.insert(stn, Stop{f.code, f.Reach(), f.Leave()});
@@ -508,7 +483,24 @@ private:
                     if (s->arr < 0) s->arr = f.Reach();
                 }
             }
+            // A train that leaves a line and comes back to it, with stations of that line between
+            // that it does not run: a detour over another line.
+            for (const auto& line : lines_) {
+                const auto& names = line->GetStationInfo().GetStationNames();
+                int first = -1, last = -1, count = 0;
+                for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+                    if (!stops.contains(names[static_cast<std::size_t>(i)])) continue;
+                    if (first < 0) first = i;
+                    last = i;
+                    ++count;
+                }
+                if (count > 0 && last - first + 1 > count && !train->ToOther_Middle()) {
+                    train->SetToOther_Middle(true);
+                    ++sectionGaps;
+                }
+            }
             for (const auto& [stn, s] : stops) {
+                if ((s.arr >= 0 && s.arr % 60) || (s.dep >= 0 && s.dep % 60)) withSeconds_ = true;
                 auto at = [](int sec) { return DateTime::OnReferenceDay(sec / 3600, sec / 60 % 60, sec % 60); };
                 if (s.code == 2) {
                     const int tm = s.dep >= 0 ? s.dep : s.arr;
@@ -557,6 +549,8 @@ private:
         }
         core.GetTmpStationInfoMgmt().UpdateAllValues(lines);
         trains.SetupStartStopStationsInfo(lines);
+        // Times with seconds stay visible in the timetables.
+        if (withSeconds_) core.TSetting().SetSecondDisplayType(true);
         core.SetModified(true);
     }
 
@@ -566,6 +560,7 @@ private:
     OuDiaImportResult result_;
     const oudia::Node* rosen_ = nullptr;
     bool second_ = false;
+    bool withSeconds_ = false;
     std::vector<Entry> entries_;
     int sectionCount_ = 1;
     std::vector<TrainTypeSetting> kinds_;
