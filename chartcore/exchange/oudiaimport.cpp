@@ -165,21 +165,21 @@ private:
             entries_.push_back(std::move(e));
         }
         // Sections: the stacked parts of the line. A new one starts below a boundary, and at a
-        // repeated station that is not the end of a branch coming back.
+        // repeated station that does not end a section begun at another repeated station.
         int section = 0;
         bool sectionStartsWithRepeat = false;
-        bool sectionHasOwn = false;
         bool closeNext = false;
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             Entry& e = entries_[i];
             const bool repeat = e.root >= 0;
             if (i > 0) {
                 bool start = closeNext || entries_[i - 1].boundaryBelow;
-                if (!start && repeat && !(sectionStartsWithRepeat && sectionHasOwn)) start = true;
+                // In a section that began at a repeated station, the next repeated one is its
+                // other end (a branch coming back, or a line joining two stations).
+                if (!start && repeat && !sectionStartsWithRepeat) start = true;
                 if (start) {
                     ++section;
                     sectionStartsWithRepeat = repeat;
-                    sectionHasOwn = false;
                     closeNext = false;
                 } else if (repeat) {
                     closeNext = true;  // a branch's way back: its end junction
@@ -187,7 +187,6 @@ private:
             } else {
                 sectionStartsWithRepeat = repeat;
             }
-            if (!repeat) sectionHasOwn = true;
             e.section = section;
         }
         sectionCount_ = section + 1;
@@ -406,7 +405,8 @@ private:
                     e.major ? LineType::ThickSolid : LineType::NarrowSolid, StationType::NormalStationType, ""));
                 lineOf[e.name] = s;
             }
-            if (line->GetStationInfo().GetStationCount() == 0) {
+            if (line->GetStationInfo().GetStationCount() == 0 &&
+                (main || line->StartStnName().empty() || line->EndStnName().empty())) {
                 Note("section " + std::to_string(s) + " holds no station of its own and is not imported");
                 continue;
             }
@@ -514,10 +514,6 @@ private:
                     const TimeSpan stp = at(s.dep) - at(s.arr >= 0 ? s.arr : s.dep);
                     train->GetTimetables().insert(stn, TimetableItem(stn, at(s.dep), stp, StopType::NormalStopType));
                 }
-            }
-            if (train->GetTimetableCount() == 0) {
-                Note("train \"" + id + "\" (line " + std::to_string(t.line) + ") runs at no station and is not imported");
-                continue;
             }
             (t.down ? result_.downTrains : result_.upTrains)++;
             built_.push_back(std::move(train));

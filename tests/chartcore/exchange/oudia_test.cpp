@@ -261,3 +261,22 @@ TEST(OuDiaExport, RoundTripKeepsStationsKindsAndTimes) {
     }
     EXPECT_GT(compared, 1000);
 }
+
+// Lines joining two main-line stations with none of their own, kinds without a name and empty
+// trains come back too.
+TEST(OuDiaExport, RoundTripKeepsJoiningLinesAndEmptyTrains) {
+    ChartCoreInterface core;
+    ASSERT_TRUE(core.OnOpenFile(std::string(VELMARIK_TEST_DATA) + "/rich_v25.xml"));
+    const OuDiaExportResult out = OuDiaExport::Export(core);
+    ASSERT_TRUE(out.ok());
+    ChartCoreInterface back;
+    ASSERT_TRUE(OuDiaImport::ImportBytes(out.text, "x.oud2", {}, back).ok());
+    ASSERT_EQ(back.GetLineCount(), core.GetLineCount());
+    for (int l = 1; l < core.GetLineCount(); ++l) {
+        EXPECT_EQ(back.GetLineInfo(l)->StartStnName(), core.GetLineInfo(l)->StartStnName());
+        EXPECT_EQ(back.GetLineInfo(l)->EndStnName(), core.GetLineInfo(l)->EndStnName());
+    }
+    for (bool down : {true, false})
+        EXPECT_EQ(back.GetTrainInfo().GetTrainCount(down), core.GetTrainInfo().GetTrainCount(down));
+    EXPECT_EQ(back.dgSetting().GetTrainTypeSettings().size(), core.dgSetting().GetTrainTypeSettings().size());
+}
