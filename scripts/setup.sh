@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
   g++ cmake ninja-build pkgconf
   libpugixml-dev
+  libcsv-dev libzip-dev
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
   qt6-base-dev

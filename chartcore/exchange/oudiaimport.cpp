@@ -7,9 +7,9 @@
 #include <optional>
 #include <set>
 
+#include "chartcore/exchange/importeddiagram.h"
 #include "chartcore/exchange/oudiafile.h"
 #include "chartcore/facade/chartcoreinterface.h"
-#include "chartcore/operations/carmanagementlib.h"
 #include "utilkit/orderedmap.h"
 #include "utilkit/textformat.h"
 
@@ -422,34 +422,10 @@ private:
     }
 
     void BuildTrains() {
-        std::set<std::string> ids;
-        int renamed = 0, unnumbered = 0, sectionGaps = 0;
+        TrainNumbering numbering;
+        int sectionGaps = 0;
         for (const ParsedTrain& t : trains_) {
-            std::string id = t.id;
-            if (id.empty()) {
-                id = std::string(t.down ? "下" : "上") + std::to_string(++unnumbered);
-            }
-            if (id.find("付") != std::string::npos) {
-                std::string fixed;
-                for (std::size_t p = 0; p < id.size();) {
-                    if (id.compare(p, 3, "付") == 0) {
-                        fixed += "附";
-                        p += 3;
-                    } else {
-                        fixed += id[p++];
-                    }
-                }
-                Note("train \"" + id + "\": \"付\" marks sub-consists here, the number becomes \"" + fixed + "\"");
-                id = fixed;
-            }
-            if (!ids.insert(id).second) {
-                std::string base = id;
-                for (int n = 2;; ++n) {
-                    id = base + "-" + std::to_string(n);
-                    if (ids.insert(id).second) break;
-                }
-                ++renamed;
-            }
+            const std::string id = numbering.Take(t.id, t.down ? "下" : "上");
             int namenum = 0;
             std::string name = t.name;
             if (!t.gousuu.empty()) {
@@ -500,7 +476,7 @@ private:
                 }
             }
             for (const auto& [stn, s] : stops) {
-                if ((s.arr >= 0 && s.arr % 60) || (s.dep >= 0 && s.dep % 60)) withSeconds_ = true;
+                if ((s.arr >= 0 && s.arr % 60) || (s.dep >= 0 && s.dep % 60)) diagram_.secondDisplay = true;
                 auto at = [](int sec) { return DateTime::OnReferenceDay(sec / 3600, sec / 60 % 60, sec % 60); };
                 if (s.code == 2) {
                     const int tm = s.dep >= 0 ? s.dep : s.arr;
@@ -516,38 +492,22 @@ private:
                 }
             }
             (t.down ? result_.downTrains : result_.upTrains)++;
-            built_.push_back(std::move(train));
+            diagram_.trains.push_back(std::move(train));
         }
-        if (unnumbered) Note(std::to_string(unnumbered) + " train(s) without a number numbered 下1…/上1…");
-        if (renamed) Note(std::to_string(renamed) + " repeated train number(s) made unique with -2, -3…");
+        if (numbering.Unnumbered()) Note(std::to_string(numbering.Unnumbered()) + " train(s) without a number numbered 下1…/上1…");
+        if (numbering.Renumbered()) Note(std::to_string(numbering.Renumbered()) + " repeated train number(s) made unique with -2, -3…");
+        if (numbering.SubConsistMarks())
+            Note(std::to_string(numbering.SubConsistMarks()) + " train number(s) with \"付\", which marks sub-consists here, written with \"附\"");
         if (sectionGaps) Note(std::to_string(sectionGaps) + " train(s) leave the line and come back: marked 中間部を直通");
         Note("not brought over: tracks ($), remarks (Bikou), workings (Operation), display settings (DispProp)");
     }
 
     void Install(ChartCoreInterface& core) {
-        core.ClearAllInfo();
-        core.CarMgmtLib().CarMgmtInfo().ClearAllInfo();
-        core.CarMgmtLib().TrnSplitMergeInfo().ClearAllInfo();
-        LineList& lines = core.GetLineInfoList();
-        lines = std::move(lines_);
-        core.dgSetting().UpdateTrainTypeSetting(kinds_);
-        const std::optional<int> kiten = [this]() -> std::optional<int> {
-            const std::string k = rosen_->Get("KitenJikoku");
-            if (k.empty()) return std::nullopt;
-            const int v = ParseOuDiaTime(k);
-            return v < 0 ? std::nullopt : std::optional<int>(v);
-        }();
-        if (kiten && *kiten / 3600 > 0) core.dgSetting().SetStartHour(*kiten / 3600);
-        TrainInfo& trains = core.GetTrainInfo();
-        for (auto& t : built_) {
-            const bool down = t->IsDown();
-            trains.AddTrain(down, std::move(t));
-        }
-        core.GetTmpStationInfoMgmt().UpdateAllValues(lines);
-        trains.SetupStartStopStationsInfo(lines);
-        // Times with seconds stay visible in the timetables.
-        if (withSeconds_) core.TSetting().SetSecondDisplayType(true);
-        core.SetModified(true);
+        diagram_.lines = std::move(lines_);
+        diagram_.kinds = std::move(kinds_);
+        const std::string kiten = rosen_->Get("KitenJikoku");
+        if (const int v = kiten.empty() ? -1 : ParseOuDiaTime(kiten); v >= 0) diagram_.startHour = v / 3600;
+        diagram_.MoveInto(core);
     }
 
     const oudia::Node& root_;
@@ -556,13 +516,12 @@ private:
     OuDiaImportResult result_;
     const oudia::Node* rosen_ = nullptr;
     bool second_ = false;
-    bool withSeconds_ = false;
     std::vector<Entry> entries_;
     int sectionCount_ = 1;
     std::vector<TrainTypeSetting> kinds_;
     std::vector<ParsedTrain> trains_;
     LineList lines_;
-    std::vector<std::unique_ptr<TrainItem>> built_;
+    ImportedDiagram diagram_;
 };
 
 }  // namespace
