@@ -2,6 +2,8 @@
 // silent dialog set (cancelled); the editor shows the commands that would open them disabled.
 #pragma once
 
+#include <memory>
+
 #include "chartcore/facade/silentports.h"
 
 class QWidget;
@@ -10,7 +12,9 @@ namespace velmarik {
 
 class QtChartCoreDialogs : public SilentDialogs {
 public:
-    explicit QtChartCoreDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+    // The dialogs' own messages go to messages; without one, to Qt message boxes.
+    explicit QtChartCoreDialogs(QWidget* parent = nullptr, IMessageBox* messages = nullptr);
+    ~QtChartCoreDialogs() override;
 
     // "列車選択" (FormSelectTrain).
     std::optional<int> SelectTrain(const std::vector<TrainItem*>& trains) override;
@@ -19,8 +23,22 @@ public:
                                                   const CarManagementInfo& rosters,
                                                   const TrainSplitMergeInfo& splitmerge) override;
 
+    // "列車種別設定" (FormTrainSetting).
+    DialogResult EditTrainTypes(std::vector<TrainTypeSetting>& kinds) override;
+    // "列車情報変更" (FormTrain), one train and several trains.
+    bool EditTrain(const std::vector<std::string>& ids, const std::vector<std::string>& kindNames,
+                   TrainProperties& values) override;
+    bool EditTrains(const std::vector<std::string>& kindNames, TrainProperties& values) override;
+    // "他線への直通設定" (Form_ToOtherLine).
+    std::optional<ToOtherLineFlags> EditToOtherLine(const ToOtherLineFlags& flags) override;
+    // "ダイヤグラム設定" (FormDiagramSetting) and "時刻表設定" (FormTimetableSetting).
+    DialogResult EditDiagramSetting(const std::vector<std::string>& kindNames, DiagramSettingValues& values) override;
+    bool EditTimetableSetting(TimetableSetting& setting) override;
+
 private:
     QWidget* parent_;
+    std::unique_ptr<IMessageBox> ownMessages_;
+    IMessageBox* messages_;
 };
 
 }  // namespace velmarik

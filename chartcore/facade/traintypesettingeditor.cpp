@@ -136,4 +136,27 @@ std::vector<TrainTypeSetting> TrainTypeSettingEditor::GetTrainTypes() const {
     return kinds;
 }
 
+void TrainTypeSettingEditor::DrawLineSample(ICanvas& canvas, const Tab& tab) {
+    const LineType type = tab.GetLineType();
+    Pen pen{tab.color, 1.0f, DashStyle::Solid};
+    if (type == LineType::ThickSolid || type == LineType::ThickDot) pen.width = 2.0f;
+    if (type == LineType::NarrowDot || type == LineType::ThickDot) pen.dash = DashStyle::Dash;
+    canvas.DrawLine(pen, {0, 10}, {60, 10});
+}
+
+void TrainTypeSettingEditor::DrawStopPassSample(ICanvas& canvas, const Tab& tab) {
+    if (tab.GetStopPassType() == StopPassType::ArrowStopPass) {
+        const Pen pen{tab.color, 1.0f, DashStyle::Solid};
+        canvas.DrawLine(pen, {0, 10}, {60, 10});
+        canvas.DrawLine(pen, {25, 8}, {35, 8});
+        canvas.DrawLine(pen, {35, 8}, {30, 6});
+        return;
+    }
+    const Pen pen{tab.color, 2.0f, DashStyle::Solid};
+    canvas.DrawLine(pen, {0, 10}, {60, 10});
+    const RectF circle{25, 5, 10, 10};
+    canvas.FillEllipse(Color::FromRgb(255, 255, 255), circle);
+    canvas.DrawEllipse(pen, circle);
+}
+
 }  // namespace velmarik

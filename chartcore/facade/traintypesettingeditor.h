@@ -71,6 +71,10 @@ public:
     // What OK hands back: one kind per tab, in tab order.
     std::vector<TrainTypeSetting> GetTrainTypes() const;
 
+    // The tab's two samples on a 60 x 20 surface: the kind's line, and its stop/pass mark.
+    static void DrawLineSample(ICanvas& canvas, const Tab& tab);
+    static void DrawStopPassSample(ICanvas& canvas, const Tab& tab);
+
 private:
     Tab& At(int tab) { return tabs_.at(static_cast<std::size_t>(tab)); }
     std::optional<std::string> Exchange(int first, int& selected, int moved);

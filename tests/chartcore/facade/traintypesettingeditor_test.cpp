@@ -153,6 +153,35 @@ TEST(TrainTypeSettingEditorTest, LineTypesAndMarksGoThroughTheirNames) {
     EXPECT_EQ(TrainTypeSettingEditor(kinds).GetTrainTypes()[1].LnType(), LineType::NarrowSolid);
 }
 
+TEST(TrainTypeSettingEditorTest, SamplesDrawTheLineAndTheMark) {
+    using velmarik::testing::DrawnItem;
+    using velmarik::testing::RecordingCanvas;
+    TrainTypeSettingEditor::Tab tab{"快速", kRed, "太い破線", "矢印"};
+    RecordingCanvas line;
+    TrainTypeSettingEditor::DrawLineSample(line, tab);
+    ASSERT_EQ(line.items.size(), 1u);
+    EXPECT_EQ(line.items[0].pen, (Pen{kRed, 2.0f, DashStyle::Dash}));
+    EXPECT_EQ(line.items[0].points, (std::vector<PointF>{{0, 10}, {60, 10}}));
+
+    RecordingCanvas arrow;
+    TrainTypeSettingEditor::DrawStopPassSample(arrow, tab);
+    ASSERT_EQ(arrow.items.size(), 3u);
+    EXPECT_EQ(arrow.items[0].pen.width, 1.0f);
+    EXPECT_EQ(arrow.items[1].points, (std::vector<PointF>{{25, 8}, {35, 8}}));
+    EXPECT_EQ(arrow.items[2].points, (std::vector<PointF>{{35, 8}, {30, 6}}));
+
+    tab.stopPassName = "それ以外";  // reads back as the circle
+    RecordingCanvas circle;
+    TrainTypeSettingEditor::DrawStopPassSample(circle, tab);
+    ASSERT_EQ(circle.items.size(), 3u);
+    EXPECT_EQ(circle.items[0].pen, (Pen{kRed, 2.0f, DashStyle::Solid}));
+    EXPECT_EQ(circle.items[1].kind, DrawnItem::Kind::FillEllipse);
+    EXPECT_EQ(circle.items[1].color, Color::FromRgb(255, 255, 255));
+    EXPECT_EQ(circle.items[1].rect, (RectF{25, 5, 10, 10}));
+    EXPECT_EQ(circle.items[2].kind, DrawnItem::Kind::Ellipse);
+    EXPECT_EQ(circle.items[2].pen, (Pen{kRed, 2.0f, DashStyle::Solid}));
+}
+
 TEST(TrainTypeSettingEditorTest, ConfirmedKindsLeaveEveryTrainsKindIndex) {
     FacadeHarness h;
     std::vector<TrainTypeSetting> kinds = Kinds({"普通", "急行", "特急", "快速", "準急"});
