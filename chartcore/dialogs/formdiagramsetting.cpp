@@ -106,7 +106,7 @@ FormDiagramSetting::FormDiagramSetting(DiagramSettingValues& orgSetting, const s
 }
 
 bool FormDiagramSetting::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && (watched == startHour_ || watched == endHour_)) {
+    if (event->type() == QEvent::FocusOut && !refocusing_ && (watched == startHour_ || watched == endHour_)) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // Only a move to another control leaves the field; a message box or another window
         // taking the focus does not.
@@ -114,7 +114,13 @@ bool FormDiagramSetting::eventFilter(QObject* watched, QEvent* event) {
             auto* field = static_cast<QSpinBox*>(watched);
             if (!CheckHours(field)) {
                 reported_ = true;
-                QTimer::singleShot(0, this, [this] { reported_ = false; });
+                // The focus goes back once the move that left the field is complete.
+                QTimer::singleShot(0, this, [this, field] {
+                    refocusing_ = true;
+                    field->setFocus(Qt::OtherFocusReason);
+                    refocusing_ = false;
+                    reported_ = false;
+                });
             }
         }
     }
@@ -131,7 +137,6 @@ bool FormDiagramSetting::CheckHours(QSpinBox* left) {
     checking_ = true;
     messages_.ShowError(*refused);
     checking_ = false;
-    left->setFocus(Qt::OtherFocusReason);
     return false;
 }
 
@@ -139,8 +144,9 @@ void FormDiagramSetting::OnOK() {
     // The hours are checked on OK as well: a document may hold an end hour that is not after the
     // start hour, and the drawing needs a range.
     if (DiagramSettingEditor::CheckStartHour(startHour_->value(), endHour_->value())) {
-        if (!reported_) CheckHours(endHour_->hasFocus() ? endHour_ : startHour_);
-        reported_ = false;
+        QSpinBox* field = endHour_->hasFocus() ? endHour_ : startHour_;
+        if (!reported_) CheckHours(field);
+        field->setFocus(Qt::OtherFocusReason);
         return;
     }
     setting_.scale = DiagramSettingEditor::GetScaleFromIndex(scale_->currentIndex(), setting_.scale);

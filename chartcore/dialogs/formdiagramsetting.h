@@ -27,7 +27,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The hour fields' check when one is left; false (after the message) keeps the focus there.
+    // The hour fields' check for the field being left; false after showing the message.
     bool CheckHours(QSpinBox* left);
     void OnOK();
 
@@ -45,6 +45,7 @@ private:
     QCheckBox* siding_ = nullptr;
     QCheckBox* hourDrawing_ = nullptr;
     bool checking_ = false;
+    bool refocusing_ = false;
     // Set while the hours' message for the field just left is shown, so that the OK click that
     // left the field does not say it again.
     bool reported_ = false;
