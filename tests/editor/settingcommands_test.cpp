@@ -26,30 +26,12 @@
 #include "apps/velmarik/timetablegridmodel.h"
 #include "chartcore/facade/chartcoreinterface.h"
 #include "support/fakes.h"
+#include "support/modaldialog.h"
 
 using namespace velmarik;
 using namespace velmarik::testing;
 
 namespace {
-
-// Acts on the modal dialog once exec() has shown it; rejects every dialog when none is up.
-void WhenModal(std::function<void(QWidget&)> act) {
-    QTimer::singleShot(0, [act] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            act(*modal);
-            return;
-        }
-        ADD_FAILURE() << "no modal dialog";
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QDialog*>(top); d && d->isVisible()) d->reject();
-    });
-}
-
-void Click(QWidget& dialog, const char* button) {
-    auto* b = dialog.findChild<QPushButton*>(button);
-    ASSERT_NE(b, nullptr) << button;
-    QTest::mouseClick(b, Qt::LeftButton);
-}
 
 class SettingCommandsTest : public ::testing::Test {
 protected:

@@ -4,7 +4,7 @@
 #include <QCheckBox>
 #include <gtest/gtest.h>
 
-#include "tests/chartcore/dialogs/modaldialog.h"
+#include "support/modaldialog.h"
 
 namespace velmarik {
 namespace {

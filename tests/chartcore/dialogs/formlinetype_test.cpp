@@ -7,7 +7,7 @@
 
 #include "chartcore/dialogs/formnewname.h"
 #include "chartcore/dialogs/formstoppass.h"
-#include "tests/chartcore/dialogs/modaldialog.h"
+#include "support/modaldialog.h"
 
 namespace velmarik {
 namespace {

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fakes.h"
-#include "tests/chartcore/dialogs/modaldialog.h"
+#include "support/modaldialog.h"
 
 namespace velmarik {
 namespace {

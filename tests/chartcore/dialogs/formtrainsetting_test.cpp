@@ -10,7 +10,7 @@
 
 #include "chartcore/model/diagramsetting.h"
 #include "support/fakes.h"
-#include "tests/chartcore/dialogs/modaldialog.h"
+#include "support/modaldialog.h"
 
 namespace velmarik {
 namespace {
