@@ -66,6 +66,8 @@ FormDiagramSetting::FormDiagramSetting(DiagramSettingValues& orgSetting, const s
     hoursLayout->addWidget(new QLabel(ToQString("時まで"), hours));
     startHour_->installEventFilter(this);
     endHour_->installEventFilter(this);
+    for (QSpinBox* field : {startHour_, endHour_})
+        connect(field, &QSpinBox::valueChanged, this, [this] { reported_ = false; });
 
     defaultTrainType_ = new QComboBox(this);
     defaultTrainType_->setObjectName("DefaultTrainTypeComboBox");
@@ -119,7 +121,6 @@ bool FormDiagramSetting::eventFilter(QObject* watched, QEvent* event) {
                     refocusing_ = true;
                     field->setFocus(Qt::OtherFocusReason);
                     refocusing_ = false;
-                    reported_ = false;
                 });
             }
         }
@@ -146,6 +147,7 @@ void FormDiagramSetting::OnOK() {
     if (DiagramSettingEditor::CheckStartHour(startHour_->value(), endHour_->value())) {
         QSpinBox* field = endHour_->hasFocus() ? endHour_ : startHour_;
         if (!reported_) CheckHours(field);
+        reported_ = false;
         field->setFocus(Qt::OtherFocusReason);
         return;
     }

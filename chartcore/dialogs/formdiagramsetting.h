@@ -46,8 +46,8 @@ private:
     QCheckBox* hourDrawing_ = nullptr;
     bool checking_ = false;
     bool refocusing_ = false;
-    // Set while the hours' message for the field just left is shown, so that the OK click that
-    // left the field does not say it again.
+    // Set once leaving an hour field has shown the hours' message, until the hours change or OK
+    // is pressed: the OK click that left the field does not say it again.
     bool reported_ = false;
 };
 

@@ -89,11 +89,18 @@ TEST(FormDiagramSettingTest, AnHourFieldCannotBeLeftWhileTheRangeIsEmpty) {
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{"終了時刻を開始時刻よりも前に設定できません"});
     EXPECT_TRUE(end->hasFocus());
 
-    // OK does not close on the empty range either.
+    // OK does not close on the empty range either. Clicked, it leaves the field, which says so
+    // once; pressed with the keyboard in the field, OK says so itself.
+    messages.shown.clear();
+    Click(form, "OkButton");
+    QApplication::processEvents();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"終了時刻を開始時刻よりも前に設定できません"});
+    EXPECT_TRUE(end->hasFocus());
     messages.shown.clear();
     QTest::keyClick(end, Qt::Key_Return);
     EXPECT_TRUE(form.isVisible());
-    EXPECT_FALSE(messages.shown.empty());
+    EXPECT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(v.endhour, 24);
 
     end->setValue(11);
