@@ -72,7 +72,7 @@ MainWindow::MainWindow(EditorPorts ports, QWidget* parent)
         ports.clipboard = ownClipboard_.get();
     }
     if (!ports.dialogs) {
-        ownDialogs_ = std::make_unique<QtChartCoreDialogs>(this);
+        ownDialogs_ = std::make_unique<QtChartCoreDialogs>(this, ports.messages);
         ports.dialogs = ownDialogs_.get();
     }
     messages_ = ports.messages;

@@ -2,6 +2,8 @@
 // silent dialog set (cancelled); the editor shows the commands that would open them disabled.
 #pragma once
 
+#include <memory>
+
 #include "chartcore/facade/silentports.h"
 
 class QWidget;
@@ -10,7 +12,9 @@ namespace velmarik {
 
 class QtChartCoreDialogs : public SilentDialogs {
 public:
-    explicit QtChartCoreDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+    // messages shows the dialogs' own refusals; null for the Qt message box.
+    explicit QtChartCoreDialogs(QWidget* parent = nullptr, IMessageBox* messages = nullptr);
+    ~QtChartCoreDialogs() override;
 
     // "列車選択" (FormSelectTrain).
     std::optional<int> SelectTrain(const std::vector<TrainItem*>& trains) override;
@@ -19,8 +23,24 @@ public:
                                                   const CarManagementInfo& rosters,
                                                   const TrainSplitMergeInfo& splitmerge) override;
 
+
+    // "CSVインポート" (FormCSVTrainImport) and "列車数カウント" (FormTrainCount).
+    CsvImportOutcome RunCsvTrainImport(ChartCoreInterface& core, const std::string& path, bool bIsDown) override;
+    void ShowTrainCount(ChartCoreInterface& core) override;
+    // "時刻一括編集" (FormTimeModification).
+    std::optional<TimeShiftValues> AskTimeShift() override;
+    // "列車順序の編集" (FormTrainSequence) and "駅基準での並べ替え" (FormTrainSequenceOnStation).
+    std::optional<std::vector<int>> EditTrainSequence(bool bIsDown, const LineList& lines,
+                                                      const TrainInfo& trains) override;
+    std::optional<std::string> ChooseSequenceStation(const std::vector<std::string>& stnnames) override;
+    // "パターンダイヤ作成" (FormPatternDiagram) and "列車番号一括設定" (FormAutoTrainID).
+    std::optional<PatternDiagramValues> AskPatternDiagram() override;
+    std::optional<AutoTrainIDValues> AskAutoTrainID() override;
+
 private:
     QWidget* parent_;
+    std::unique_ptr<IMessageBox> ownMessages_;
+    IMessageBox* messages_;
 };
 
 }  // namespace velmarik

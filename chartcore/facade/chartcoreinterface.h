@@ -165,6 +165,8 @@ public:
     std::optional<std::vector<int>> OnAllTimeModification(bool bIsDown, const ITimetableGrid& grid);
     bool OnAllTrainModification(bool bIsDown);
     bool OnAllTrainSequenceOnStation(bool bIsDown);
+    // The same at a station already chosen (the diagram's selected station), without the dialog.
+    bool OnAllTrainSequenceOnStation(bool bIsDown, const std::string& stnname);
     // -1 when nothing was selected, otherwise the number of trains created (0 when cancelled, or
     // refused because the direction would hold more than kMaxTrainsPerDirection trains).
     static constexpr int kMaxTrainsPerDirection = 10000;

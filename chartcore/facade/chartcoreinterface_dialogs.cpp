@@ -179,8 +179,13 @@ bool ChartCoreInterface::OnAllTrainSequenceOnStation(bool bIsDown) {
     const StationNames stnnames = GetAllStationNames();
     const auto station = Dialogs().ChooseSequenceStation(stnnames);
     if (!station) return false;
+    return OnAllTrainSequenceOnStation(bIsDown, *station);
+}
+
+bool ChartCoreInterface::OnAllTrainSequenceOnStation(bool bIsDown, const std::string& stnname) {
+    const StationNames stnnames = GetAllStationNames();
     const StationMap stations = GetStationsDic();
-    TrainSequenceOnStation(bIsDown, stnnames, stations, externalFuncLib_).Apply(trainInfo_, *station);
+    TrainSequenceOnStation(bIsDown, stnnames, stations, externalFuncLib_).Apply(trainInfo_, stnname);
     modified_ = true;
     return true;
 }
