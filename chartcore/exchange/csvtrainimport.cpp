@@ -85,12 +85,17 @@ TimeField ReadTimeField(const std::string& field) {
 
 std::vector<std::string> SplitCsvFields(const std::string& line) { return SplitAt(line, ','); }
 
+namespace {
+// A field of blanks right of the last train is as empty as one without any.
+bool IsBlank(const std::string& field) { return field.find_first_not_of(" \t") == std::string::npos; }
+}  // namespace
+
 std::size_t CountTrainColumns(const std::vector<std::vector<std::string>>& lines) {
     if (lines.empty() || lines[0].size() < 3) return 0;
     std::size_t columns = lines[0].size();
     auto emptyEverywhere = [&lines](std::size_t c) {
         for (const auto& fields : lines)
-            if (c < fields.size() && !fields[c].empty()) return false;
+            if (c < fields.size() && !IsBlank(fields[c])) return false;
         return true;
     };
     while (columns > 2 && emptyEverywhere(columns - 1)) --columns;
@@ -238,7 +243,7 @@ bool CsvTrainImport::ExecuteCSVImport(const std::vector<std::string>& rawLines) 
             const std::string col = std::to_string(column);
             if (k >= trains.size()) {
                 // Empty fields right of the last train are what a trailing comma leaves.
-                if (fields[c].empty()) continue;
+                if (IsBlank(fields[c])) continue;
                 return Stop(row + "行目：" + col + "列目：" + fields[c] + "に当たる列車がありません（列車は3～" +
                                 std::to_string(trains.size() + 2) + "列目です）",
                             line, column);

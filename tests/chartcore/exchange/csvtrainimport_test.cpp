@@ -158,7 +158,7 @@ TEST_F(CsvImportTest, TrailingCommasAndSurplusFields) {
 
     // Empty surplus fields on a time line are what a trailing comma leaves there alone.
     core.GetTrainInfo().ClearAllInfo();
-    EXPECT_TRUE(Import({",,普通", ",,12", ",,", ",,", "A,,600,,,", "B,,605"})) << log.back();
+    EXPECT_TRUE(Import({",,普通", ",,12", ",,", ",,", "A,,600,,,", "B,,605, "})) << log.back();
 
     // A column that is empty in line 1 but holds a number in line 2 is a train (of the first kind).
     core.GetTrainInfo().ClearAllInfo();
