@@ -20,6 +20,7 @@ using qt::ToQString;
 
 FormAutoTrainID::FormAutoTrainID(IMessageBox& messages, QWidget* parent) : QDialog(parent), messages_(messages) {
     setWindowTitle(ToQString("列車番号一括設定"));
+    setMinimumWidth(300);
     setModal(true);
 
     auto makeText = [this](const char* name) {

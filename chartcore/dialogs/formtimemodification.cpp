@@ -18,6 +18,7 @@ using timetabletools::MakeNumeric;
 
 FormTimeModification::FormTimeModification(QWidget* parent) : QDialog(parent) {
     setWindowTitle(ToQString("時刻一括編集"));
+    setMinimumWidth(280);
     setModal(true);
 
     hourNumericUpDown_ = MakeNumeric(*this, "HourNumericUpDown", 0, 24);

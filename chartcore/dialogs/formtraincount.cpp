@@ -43,6 +43,7 @@ FormTrainCount::FormTrainCount(ChartCoreInterface& dgInfoIntfc, QWidget* parent)
     dataGridView1_->setObjectName("dataGridView1");
     dataGridView1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dataGridView1_->verticalHeader()->setVisible(false);
+    dataGridView1_->verticalHeader()->setDefaultSectionSize(22);
     const std::vector<std::string> headers = TrainCount::ColumnHeaders();
     dataGridView1_->setColumnCount(static_cast<int>(headers.size()));
     QStringList labels;

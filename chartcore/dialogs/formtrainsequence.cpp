@@ -29,6 +29,7 @@ FormTrainSequence::FormTrainSequence(bool bisdown, const LineList& lineInfoList,
     dataGridView1_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     dataGridView1_->setSortingEnabled(false);
     dataGridView1_->verticalHeader()->setVisible(false);
+    dataGridView1_->verticalHeader()->setDefaultSectionSize(22);
     connect(dataGridView1_, &QTableWidget::cellClicked, this, &FormTrainSequence::OnCellClicked);
 
     moveButton_ = new QPushButton(ToQString("移動"), this);
