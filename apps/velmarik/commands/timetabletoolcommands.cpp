@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QTableView>
+#include <set>
 
 #include "apps/velmarik/diagramview.h"
 #include "apps/velmarik/mainwindow.h"
@@ -109,11 +110,18 @@ void TimetableToolCommands::CSVTrainImport() {
     const auto dir = window_.CurrentGridDirection();
     if (!dir || !window_.HasDiagram()) return;
     window_.RunCommand(Q("CSV取込"), [&] {
-        const int before = window_.Core().GetTrainInfo().GetTrainCount(*dir);
-        const auto added = window_.Core().OnCSVImport(*dir);
-        // Trains that took over an existing number replace it, possibly in the other direction.
-        const bool changed = added && (!added->empty() || window_.Core().GetTrainInfo().GetTrainCount(*dir) != before);
-        return changed ? CommandEffect::TrainList() : CommandEffect::Nothing();
+        // The dialog hands back the numbers it read even when the import stopped; what counts is
+        // whether trains came in (taking over a number replaces a train, maybe of the other
+        // direction).
+        const TrainInfo& trains = window_.Core().GetTrainInfo();
+        std::set<const TrainItem*> before;
+        for (bool down : {true, false})
+            for (const auto& t : trains.GetTrains(down)) before.insert(t.get());
+        window_.Core().OnCSVImport(*dir);
+        for (bool down : {true, false})
+            for (const auto& t : trains.GetTrains(down))
+                if (!before.contains(t.get())) return CommandEffect::TrainList();
+        return CommandEffect::Nothing();
     });
 }
 
