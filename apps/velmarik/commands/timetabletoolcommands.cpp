@@ -50,12 +50,18 @@ void TimetableToolCommands::UpdateMenus() {
     for (QAction* a : diagramActions_) a->setEnabled(open);
 }
 
-void TimetableToolCommands::AllTimeModification() {
+void TimetableToolCommands::RunOnSelectedTrains(const char* stepName, const SelectedTrainsCommand& command) {
     const auto dir = window_.CurrentGridDirection();
     if (!dir || !window_.HasDiagram()) return;
-    window_.RunCommand(Q("時刻の一括変更"), [&] {
-        auto changed = window_.Core().OnAllTimeModification(*dir, qt::QtTimetableGrid(*window_.Grid(*dir)));
+    window_.RunCommand(Q(stepName), [&] {
+        auto changed = command(window_.Core(), *dir, qt::QtTimetableGrid(*window_.Grid(*dir)));
         return changed ? CommandEffect::Trains(*dir, *changed) : CommandEffect::Nothing();
+    });
+}
+
+void TimetableToolCommands::AllTimeModification() {
+    RunOnSelectedTrains("時刻の一括変更", [](ChartCoreInterface& core, bool bIsDown, const ITimetableGrid& grid) {
+        return core.OnAllTimeModification(bIsDown, grid);
     });
 }
 
@@ -98,11 +104,8 @@ void TimetableToolCommands::PatternDiagram() {
 }
 
 void TimetableToolCommands::AutoTrainID() {
-    const auto dir = window_.CurrentGridDirection();
-    if (!dir || !window_.HasDiagram()) return;
-    window_.RunCommand(Q("列車番号の自動設定"), [&] {
-        auto changed = window_.Core().OnAutoTrainID(*dir, qt::QtTimetableGrid(*window_.Grid(*dir)));
-        return changed ? CommandEffect::Trains(*dir, *changed) : CommandEffect::Nothing();
+    RunOnSelectedTrains("列車番号の自動設定", [](ChartCoreInterface& core, bool bIsDown, const ITimetableGrid& grid) {
+        return core.OnAutoTrainID(bIsDown, grid);
     });
 }
 

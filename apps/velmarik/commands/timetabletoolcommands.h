@@ -2,6 +2,8 @@
 // order, pattern timetables and automatic numbering.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "apps/velmarik/commands/commandgroup.h"
@@ -9,6 +11,9 @@
 class QAction;
 
 namespace velmarik {
+
+class ChartCoreInterface;
+class ITimetableGrid;
 
 class TimetableToolCommands : public CommandGroup {
 public:
@@ -18,6 +23,10 @@ public:
     void UpdateMenus() override;
 
 private:
+    // A command on the grid's selection that gives back the trains it changed.
+    using SelectedTrainsCommand =
+        std::function<std::optional<std::vector<int>>(ChartCoreInterface&, bool bIsDown, const ITimetableGrid&)>;
+    void RunOnSelectedTrains(const char* stepName, const SelectedTrainsCommand& command);
     void AllTimeModification();
     void AllTrainModification();
     void AllTrainSequenceOnStation();
