@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QTableView>
+#include <algorithm>
 #include <set>
 
 #include "apps/velmarik/diagramview.h"
@@ -55,7 +56,11 @@ void TimetableToolCommands::RunOnSelectedTrains(const char* stepName, const Sele
     if (!dir || !window_.HasDiagram()) return;
     window_.RunCommand(Q(stepName), [&] {
         auto changed = command(window_.Core(), *dir, qt::QtTimetableGrid(*window_.Grid(*dir)));
-        return changed ? CommandEffect::Trains(*dir, *changed) : CommandEffect::Nothing();
+        if (!changed) return CommandEffect::Nothing();
+        // Numbering lists a train twice when it first gave its number away and then got one.
+        std::sort(changed->begin(), changed->end());
+        changed->erase(std::unique(changed->begin(), changed->end()), changed->end());
+        return CommandEffect::Trains(*dir, *changed);
     });
 }
 
