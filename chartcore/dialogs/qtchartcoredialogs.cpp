@@ -1,11 +1,18 @@
 #include "chartcore/dialogs/qtchartcoredialogs.h"
 
+#include "chartcore/dialogs/formautotrainid.h"
+#include "chartcore/dialogs/formcsvtrainimport.h"
+#include "chartcore/dialogs/formpatterndiagram.h"
 #include "chartcore/dialogs/formselecttrain.h"
 #include "chartcore/dialogs/formsubcarassignment.h"
 #include "chartcore/dialogs/form_tootherline.h"
 #include "chartcore/dialogs/formdiagramsetting.h"
+#include "chartcore/dialogs/formtimemodification.h"
 #include "chartcore/dialogs/formtimetablesetting.h"
 #include "chartcore/dialogs/formtrain.h"
+#include "chartcore/dialogs/formtraincount.h"
+#include "chartcore/dialogs/formtrainsequence.h"
+#include "chartcore/dialogs/formtrainsequenceonstation.h"
 #include "chartcore/dialogs/formtrainsetting.h"
 #include "qt/qtports.h"
 
@@ -71,6 +78,50 @@ DialogResult QtChartCoreDialogs::EditDiagramSetting(const std::vector<std::strin
 bool QtChartCoreDialogs::EditTimetableSetting(TimetableSetting& setting) {
     FormTimetableSetting form(setting, parent_);
     return form.exec() == QDialog::Accepted;
+}
+
+CsvImportOutcome QtChartCoreDialogs::RunCsvTrainImport(ChartCoreInterface& core, const std::string& path,
+                                                       bool bIsDown) {
+    FormCSVTrainImport form(core, path, bIsDown, parent_);
+    const bool confirmed = form.exec() == QDialog::Accepted;
+    return CsvImportOutcome{confirmed ? DialogResult::OK : DialogResult::Cancel, form.IsImported(),
+                            form.GetAddedTrainIDs()};
+}
+
+void QtChartCoreDialogs::ShowTrainCount(ChartCoreInterface& core) {
+    FormTrainCount form(core, parent_);
+    form.exec();
+}
+
+std::optional<TimeShiftValues> QtChartCoreDialogs::AskTimeShift() {
+    FormTimeModification form(parent_);
+    if (form.exec() != QDialog::Accepted) return std::nullopt;
+    return TimeShiftValues{form.Hour(), form.Minute(), form.Second(), form.IsTimeDown()};
+}
+
+std::optional<std::vector<int>> QtChartCoreDialogs::EditTrainSequence(bool bIsDown, const LineList& lines,
+                                                                      const TrainInfo& trains) {
+    FormTrainSequence form(bIsDown, lines, trains, parent_);
+    if (form.exec() != QDialog::Accepted) return std::nullopt;
+    return form.GetWorkingOrder();
+}
+
+std::optional<std::string> QtChartCoreDialogs::ChooseSequenceStation(const std::vector<std::string>& stnnames) {
+    FormTrainSequenceOnStation form(stnnames, parent_);
+    if (form.exec() != QDialog::Accepted) return std::nullopt;
+    return form.GetStationName();
+}
+
+std::optional<PatternDiagramValues> QtChartCoreDialogs::AskPatternDiagram() {
+    FormPatternDiagram form(parent_);
+    if (form.exec() != QDialog::Accepted) return std::nullopt;
+    return PatternDiagramValues{form.Minute(), form.Second(), form.Repetition()};
+}
+
+std::optional<AutoTrainIDValues> QtChartCoreDialogs::AskAutoTrainID() {
+    FormAutoTrainID form(*messages_, parent_);
+    if (form.exec() != QDialog::Accepted) return std::nullopt;
+    return AutoTrainIDValues{form.nTrainID_Number, form.strTrainID_Alphabet, form.strTrainName, form.nTrainName_Num};
 }
 
 }  // namespace velmarik

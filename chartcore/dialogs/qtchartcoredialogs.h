@@ -35,6 +35,19 @@ public:
     DialogResult EditDiagramSetting(const std::vector<std::string>& kindNames, DiagramSettingValues& values) override;
     bool EditTimetableSetting(TimetableSetting& setting) override;
 
+    // "CSVインポート" (FormCSVTrainImport) and "列車数カウント" (FormTrainCount).
+    CsvImportOutcome RunCsvTrainImport(ChartCoreInterface& core, const std::string& path, bool bIsDown) override;
+    void ShowTrainCount(ChartCoreInterface& core) override;
+    // "時刻一括編集" (FormTimeModification).
+    std::optional<TimeShiftValues> AskTimeShift() override;
+    // "列車順序の編集" (FormTrainSequence) and "駅基準での並べ替え" (FormTrainSequenceOnStation).
+    std::optional<std::vector<int>> EditTrainSequence(bool bIsDown, const LineList& lines,
+                                                      const TrainInfo& trains) override;
+    std::optional<std::string> ChooseSequenceStation(const std::vector<std::string>& stnnames) override;
+    // "パターンダイヤ作成" (FormPatternDiagram) and "列車番号一括設定" (FormAutoTrainID).
+    std::optional<PatternDiagramValues> AskPatternDiagram() override;
+    std::optional<AutoTrainIDValues> AskAutoTrainID() override;
+
 private:
     QWidget* parent_;
     std::unique_ptr<IMessageBox> ownMessages_;
