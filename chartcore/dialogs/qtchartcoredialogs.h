@@ -2,15 +2,31 @@
 // silent dialog set (cancelled); the editor shows the commands that would open them disabled.
 #pragma once
 
+#include <memory>
+
 #include "chartcore/facade/silentports.h"
 
 class QWidget;
 
 namespace velmarik {
+class IFileDialog;
+class IMessageBox;
+}
+
+namespace velmarik {
 
 class QtChartCoreDialogs : public SilentDialogs {
 public:
-    explicit QtChartCoreDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+    explicit QtChartCoreDialogs(QWidget* parent = nullptr);
+    ~QtChartCoreDialogs() override;
+    // The message boxes and file choices the dialogs show; the Qt ones when not set.
+    void SetPorts(IMessageBox* messages, IFileDialog* files);
+
+    // "路線設定" (FormLines) and "駅情報" (FormStations), on the copies.
+    DialogResult EditLines(LineList& lines) override;
+    DialogResult EditStations(LineList& lines) override;
+    // "配線図 - ..." (FormStationDrawing), left open beside the window.
+    void ShowStationDrawing(const std::string& stnname, const std::string& path) override;
 
     // "列車選択" (FormSelectTrain).
     std::optional<int> SelectTrain(const std::vector<TrainItem*>& trains) override;
@@ -20,7 +36,14 @@ public:
                                                   const TrainSplitMergeInfo& splitmerge) override;
 
 private:
+    IMessageBox& Messages();
+    IFileDialog& Files();
+
     QWidget* parent_;
+    std::unique_ptr<IMessageBox> ownMessages_;
+    std::unique_ptr<IFileDialog> ownFiles_;
+    IMessageBox* messages_ = nullptr;
+    IFileDialog* files_ = nullptr;
 };
 
 }  // namespace velmarik
