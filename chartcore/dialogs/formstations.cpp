@@ -81,6 +81,7 @@ FormStations::FormStations(LineList& lines, IMessageBox& messages, IFileDialog& 
         grid_->setHorizontalHeaderItem(c, header);
     }
     grid_->verticalHeader()->setVisible(false);
+    grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->verticalHeader()->setDefaultSectionSize(22);
     grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
