@@ -98,7 +98,8 @@ FormStations::FormStations(LineList& lines, IMessageBox& messages, IFileDialog& 
     auto* csv = MakeButton(this, "CSVImportButton", "CSV入力");
     drawingButton_ = MakeButton(this, "StationDrawingButton", "配線図設定");
     auto* ok = MakeButton(this, "OkButton", "OK");
-    ok->setDefault(true);
+    // Enter belongs to the grid's cell editing, not to closing the dialog.
+    for (QPushButton* b : {add, deleteButton_, sort, allMod, csv, drawingButton_, ok}) b->setAutoDefault(false);
     auto* cancel = MakeButton(this, "CancelButton", "キャンセル");
 
     auto* top = new QHBoxLayout;
