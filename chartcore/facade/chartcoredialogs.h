@@ -147,7 +147,7 @@ public:
     virtual ~ChartCoreDialogs() = default;
 
     // Line and station dialogs, on the facade's deep copies; any result other than OK means
-    // nothing is taken over (the station dialog answers Abort for a duplicate station name).
+    // nothing is taken over (the station dialog does not close on a duplicate station name).
     virtual DialogResult EditLines(LineList& lines) = 0;
     virtual DialogResult EditStations(LineList& lines) = 0;
     // Opens the track-layout window without waiting for it.

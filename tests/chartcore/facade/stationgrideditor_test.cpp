@@ -180,23 +180,26 @@ TEST_F(StationGridTest, OkSortsEveryLineOrReportsTheFirstRepeatedName) {
 }
 
 TEST_F(StationGridTest, CsvLinesReplaceTheShownLineAndReportWhatWasSkipped) {
-    editor.SetCurPageID(1);
-    const auto report = editor.ImportCsvLines({"A2,12.5,x", "B2", "", "A2,3", "C2,abc", ",4"});
+    const auto report = editor.ImportCsvLines({"A,12.5,x", "B", "", "A,3", "C,abc", ",4"});
     ASSERT_TRUE(report);
     EXPECT_EQ(report->imported, 3);
-    EXPECT_EQ(Names(1), (std::vector<std::string>{"A2", "B2", "C2"}));
-    EXPECT_FLOAT_EQ(lines[1]->GetStationInfo().GetStationFromName("A2")->Distance(), 12.5f);
-    EXPECT_FLOAT_EQ(lines[1]->GetStationInfo().GetStationFromName("B2")->Distance(), 0.0f);
+    EXPECT_EQ(Names(0), (std::vector<std::string>{"A", "B", "C"}));
+    const StationInfo& main = lines[0]->GetStationInfo();
+    EXPECT_FLOAT_EQ(main.GetStationFromName("A")->Distance(), 12.5f);
+    EXPECT_FLOAT_EQ(main.GetStationFromName("B")->Distance(), 0.0f);
+    EXPECT_EQ(*main.GetStationFromName("B"),
+              StationItem("B", 0, false, true, LineType::NarrowSolid, StationType::NormalStationType, ""));
     EXPECT_EQ(report->notes, (std::vector<std::string>{"3行目: 駅名がないため取り込みませんでした",
-                                                       "4行目: 駅名「A2」が重複するため取り込みませんでした",
+                                                       "4行目: 駅名「A」が重複するため取り込みませんでした",
                                                        "5行目: 距離「abc」を読めないため0としました",
                                                        "6行目: 駅名がないため取り込みませんでした"}));
     EXPECT_NE(FormatStationCsvReport(*report).find("3駅を取り込みました"), std::string::npos);
-    EXPECT_EQ(Names(0), (std::vector<std::string>{"A", "B", "C"}));  // other lines untouched
+    EXPECT_EQ(Names(1), (std::vector<std::string>{"X", "Y"}));  // other lines untouched
 
     // Nothing usable: the stations stay.
     EXPECT_EQ(editor.ImportCsvLines({"", ",1"}), std::nullopt);
-    EXPECT_EQ(Names(1), (std::vector<std::string>{"A2", "B2", "C2"}));
+    EXPECT_EQ(Names(0), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_FLOAT_EQ(main.GetStationFromName("A")->Distance(), 12.5f);
 }
 
 TEST_F(StationGridTest, CsvFilesThatCannotBeUsedChangeNothing) {
