@@ -40,8 +40,15 @@ DialogResult QtChartCoreDialogs::EditLines(LineList& lines) {
 }
 
 DialogResult QtChartCoreDialogs::EditStations(LineList& lines) {
+    StationRenames renames;
+    return EditStationsAndRenames(lines, renames);
+}
+
+DialogResult QtChartCoreDialogs::EditStationsAndRenames(LineList& lines, StationRenames& renames) {
     FormStations form(lines, Messages(), Files(), parent_);
-    return form.exec() == QDialog::Accepted ? DialogResult::OK : DialogResult::Cancel;
+    const bool ok = form.exec() == QDialog::Accepted;
+    renames = ok ? form.Editor().GetStationRenames() : StationRenames{};
+    return ok ? DialogResult::OK : DialogResult::Cancel;
 }
 
 void QtChartCoreDialogs::ShowStationDrawing(const std::string& stnname, const std::string& path) {

@@ -25,6 +25,7 @@ public:
     // "路線設定" (FormLines) and "駅情報" (FormStations), on the copies.
     DialogResult EditLines(LineList& lines) override;
     DialogResult EditStations(LineList& lines) override;
+    DialogResult EditStationsAndRenames(LineList& lines, StationRenames& renames) override;
     // "配線図 - ..." (FormStationDrawing), left open beside the window.
     void ShowStationDrawing(const std::string& stnname, const std::string& path) override;
 

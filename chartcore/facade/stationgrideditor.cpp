@@ -4,6 +4,8 @@
 #include <set>
 #include <unordered_set>
 
+#include "chartcore/model/traininfo.h"
+#include "chartcore/operations/trainsplitmergeinfo.h"
 #include "utilkit/cp932file.h"
 #include "utilkit/textformat.h"
 
@@ -143,6 +145,17 @@ void StationGridEditor::ModifyThisCellValue(int row, int column, const std::stri
         line.GetStationInfo().ModifyStationName(k, old.Name(), text, old.Distance(), old.Arrival(),
                                                 old.Departure(), old.LnType(), old.StnType(),
                                                 old.LinkedDrawingPath());
+        // The branches that join the main line here join the renamed station.
+        if (nCurPageID_ == 0) {
+            for (std::size_t id = 1; id < lines_.size(); ++id) {
+                if (lines_[id]->StartStnName() == old.Name()) lines_[id]->SetStartStnName(text);
+                if (lines_[id]->EndStnName() == old.Name()) lines_[id]->SetEndStnName(text);
+            }
+        }
+        const auto was = origin_.find(old.Name());
+        const std::string first = was == origin_.end() ? old.Name() : was->second;
+        if (was != origin_.end()) origin_.erase(was);
+        if (first != text) origin_[text] = first;
         return;
     }
     case StnDistance:
@@ -213,6 +226,7 @@ int StationGridEditor::DeleteRows(const std::vector<int>& rows) {
                 }
             }
         }
+        ForgetRename(info.GetStationNames()[static_cast<std::size_t>(k)]);
         info.DeleteStation(k);
         ++removed;
     }
@@ -271,6 +285,7 @@ std::optional<StationCsvReport> StationGridEditor::ImportCsvLines(const std::vec
     }
     if (stations.empty()) return std::nullopt;
     StationInfo& info = CurrentLine().GetStationInfo();
+    for (const std::string& name : info.GetStationNames()) ForgetRename(name);
     info.Clear();
     for (const StationItem& s : stations) info.AddStation(s);
     report.imported = static_cast<int>(stations.size());
@@ -297,6 +312,15 @@ StationGridEditor::CsvFileOutcome StationGridEditor::ImportCsvFile(const std::st
     return outcome;
 }
 
+StationRenames StationGridEditor::GetStationRenames() const {
+    StationRenames renames;
+    // In line order, so that the list does not depend on the map.
+    for (const auto& line : lines_)
+        for (const std::string& name : line->GetStationInfo().GetStationNames())
+            if (auto it = origin_.find(name); it != origin_.end()) renames.emplace_back(it->second, name);
+    return renames;
+}
+
 std::optional<std::string> StationGridEditor::FindDuplicateName() const {
     std::unordered_set<std::string> seen;
     for (const auto& line : lines_)
@@ -309,6 +333,38 @@ std::optional<std::string> StationGridEditor::CheckForOK() {
     if (auto name = FindDuplicateName()) return kDuplicateStationPrefix + *name;
     for (auto& line : lines_) line->GetStationInfo().Sort();
     return std::nullopt;
+}
+
+void ApplyStationRenames(const StationRenames& renames, TrainInfo& trains, TrainSplitMergeInfo& splitmerge) {
+    if (renames.empty()) return;
+    const std::unordered_map<std::string, std::string> to(renames.begin(), renames.end());
+    auto renamed = [&](const std::string& name) {
+        const auto it = to.find(name);
+        return it == to.end() ? name : it->second;
+    };
+    std::unordered_set<std::string> splitmergeDone;  // a number shared by two trains has one entry
+    for (bool bIsDown : {true, false}) {
+        for (const auto& train : trains.GetTrains(bIsDown)) {
+            TimetableMap& entries = train->GetTimetables();
+            const bool touched = std::any_of(entries.begin(), entries.end(),
+                                             [&](const auto& entry) { return to.contains(entry.first); });
+            if (touched) {
+                TimetableMap moved;
+                for (const auto& [name, item] : entries) {
+                    const std::string key = renamed(name);
+                    TimetableItem copy = item;
+                    copy.SetStationName(key);
+                    moved.insert(key, std::move(copy));
+                }
+                entries = std::move(moved);
+            }
+            const std::string& id = train->ID();
+            if (!splitmergeDone.insert(id).second) continue;
+            for (int k = 0; k < splitmerge.GetItemCount(id); ++k)
+                splitmerge.ModifyItem(id, k, renamed(splitmerge.GetStartStnName(id, k)),
+                                      renamed(splitmerge.GetEndStnName(id, k)));
+        }
+    }
 }
 
 std::string FormatStationCsvReport(const StationCsvReport& report) {

@@ -7,11 +7,16 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "chartcore/facade/chartcoredialogs.h"
 #include "chartcore/model/lineinfo.h"
 
 namespace velmarik {
+
+class TrainInfo;
+class TrainSplitMergeInfo;
 
 inline constexpr const char* kStationCellCaption = "エラー発生";
 inline constexpr const char* kStationNameInUseMessage = "駅名が重複しています";
@@ -114,6 +119,10 @@ public:
     };
     CsvFileOutcome ImportCsvFile(const std::string& path);
 
+    // The stations renamed since the dialog opened: (name then, name now), for each station
+    // whose name changed and that still exists.
+    StationRenames GetStationRenames() const;
+
     // The first name that two stations of any lines share, or nullopt.
     std::optional<std::string> FindDuplicateName() const;
     // The OK check: the duplicate message, or nullopt after every line's stations were sorted.
@@ -123,9 +132,18 @@ private:
     bool HasStartJunctionRow() const;
     bool HasEndJunctionRow() const;
 
+    // A station no longer exists: it takes no trains' times along.
+    void ForgetRename(const std::string& name) { origin_.erase(name); }
+
     LineList& lines_;
     int nCurPageID_ = 0;
+    // The name a renamed station had when the dialog opened, by its name now.
+    std::unordered_map<std::string, std::string> origin_;
 };
+
+// Takes the trains' times and the split/merge stations of renamed stations to their new names,
+// all renames at once (two stations may exchange their names); entries keep their order.
+void ApplyStationRenames(const StationRenames& renames, TrainInfo& trains, TrainSplitMergeInfo& splitmerge);
 
 // The report of a CSV import for the user, or the empty text when nothing was skipped.
 std::string FormatStationCsvReport(const StationCsvReport& report);

@@ -136,6 +136,28 @@ TEST_F(RouteCommandsTest, ARepeatedNameOnOkKeepsTheDialogOpenOnItsEditsToBeCorre
     EXPECT_TRUE(Core().Modified());
 }
 
+TEST_F(RouteCommandsTest, ARenamedStationKeepsEveryTrainsTimes) {
+    const std::string old = Names(0)[1];
+    std::vector<std::pair<TrainItem*, DateTime>> times;
+    for (bool bIsDown : {true, false})
+        for (const auto& t : Core().GetTrainInfo().GetTrains(bIsDown))
+            if (const TimetableItem* e = t->GetTimetableItem(old)) times.emplace_back(t.get(), e->Time());
+    ASSERT_FALSE(times.empty());
+    WhenModal([](QWidget& form) {
+        Grid(form).item(1, 1)->setText(QString::fromUtf8("改名駅"));
+        Click(form, "OkButton");
+    });
+    Action("actionEditStations")->trigger();
+    EXPECT_EQ(Names(0)[1], "改名駅");
+    for (const auto& [train, time] : times) {
+        EXPECT_EQ(train->GetTimetableItem(old), nullptr);
+        const TimetableItem* e = train->GetTimetableItem("改名駅");
+        ASSERT_NE(e, nullptr) << train->ID();
+        EXPECT_EQ(e->Time(), time) << train->ID();
+    }
+    EXPECT_GE(window->GridModel(true)->Layout().FindRow("改名駅", true), 0);
+}
+
 TEST_F(RouteCommandsTest, ACancelledStationDialogTakesNothingOver) {
     const std::vector<std::string> before = Names(0);
     WhenModal([&](QWidget& form) {

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "chartcore/model/traininfo.h"
+#include "chartcore/operations/trainsplitmergeinfo.h"
 #include "tests/chartcore/facade/facadefixture.h"
 
 namespace velmarik {
@@ -95,6 +97,49 @@ TEST_F(StationGridTest, RenamingToANameOfTheSameLineKeepsBothStations) {
     editor.ModifyThisCellValue(1, StationGridEditor::StnName, "A");
     EXPECT_EQ(Names(1), (std::vector<std::string>{"A", "Y"}));
     EXPECT_EQ(editor.CheckForOK(), std::string(kDuplicateStationPrefix) + "A");
+}
+
+TEST_F(StationGridTest, RenamesAreTrackedFromTheNameOnOpeningAndTakeTheJunctionsAlong) {
+    using Col = StationGridEditor::Column;
+    editor.ModifyThisCellValue(1, Col::StnName, "T");  // B -> T -> B2: one rename B -> B2
+    editor.ModifyThisCellValue(1, Col::StnName, "B2");
+    editor.ModifyThisCellValue(0, Col::StnName, "A2");  // A and C exchange names through a third
+    editor.ModifyThisCellValue(0, Col::StnName, "tmp");
+    editor.ModifyThisCellValue(2, Col::StnName, "A");
+    editor.ModifyThisCellValue(0, Col::StnName, "C");
+    EXPECT_EQ(lines[1]->StartStnName(), "B2");  // the branch joins the renamed station
+    EXPECT_EQ(lines[1]->EndStnName(), "A");
+    editor.SetCurPageID(1);
+    editor.ModifyThisCellValue(1, Col::StnName, "X2");
+    editor.ModifyThisCellValue(2, Col::StnName, "Y2");
+    editor.ModifyThisCellValue(2, Col::StnName, "Y");  // back to its own name: no rename
+    EXPECT_EQ(editor.GetStationRenames(),
+              (StationRenames{{"A", "C"}, {"B", "B2"}, {"C", "A"}, {"X", "X2"}}));
+    editor.DeleteRows({1});  // X2 goes: its times go with it
+    EXPECT_EQ(editor.GetStationRenames(), (StationRenames{{"A", "C"}, {"B", "B2"}, {"C", "A"}}));
+}
+
+TEST(StationRenamesOnTrains, TimesAndSplitStationsMoveAllAtOnceKeepingTheirOrder) {
+    TrainInfo trains;
+    auto train = std::make_unique<TrainItem>();
+    train->SetID("101");
+    for (const char* n : {"A", "B", "C"})
+        train->GetTimetables().insert(n, TimetableItem(n, DateTime::OnReferenceDay(6, n[0] - 'A', 0), {}, StopType::NormalStopType));
+    trains.GetTrains(true).push_back(std::move(train));
+    TrainSplitMergeInfo splitmerge;
+    splitmerge.AddNewItem("101", "A", "C");
+
+    ApplyStationRenames({{"A", "C"}, {"C", "A"}, {"B", "B2"}}, trains, splitmerge);
+    const TimetableMap& entries = trains.GetTrains(true)[0]->GetTimetables();
+    std::vector<std::string> keys;
+    for (const auto& [name, item] : entries) {
+        keys.push_back(name);
+        EXPECT_EQ(item.StationName(), name);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"C", "B2", "A"}));
+    EXPECT_EQ(entries.find("C")->Time(), DateTime::OnReferenceDay(6, 0, 0));  // A's time, under its new name
+    EXPECT_EQ(splitmerge.GetStartStnName("101", 0), "C");
+    EXPECT_EQ(splitmerge.GetEndStnName("101", 0), "A");
 }
 
 TEST(StationGridNewName, NumbersFollowTheHighestOfAllLines) {
