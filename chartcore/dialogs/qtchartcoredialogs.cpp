@@ -2,8 +2,11 @@
 
 #include "chartcore/dialogs/formautotrainid.h"
 #include "chartcore/dialogs/formcsvtrainimport.h"
+#include "chartcore/dialogs/formlines.h"
 #include "chartcore/dialogs/formpatterndiagram.h"
 #include "chartcore/dialogs/formselecttrain.h"
+#include "chartcore/dialogs/formstationdrawing.h"
+#include "chartcore/dialogs/formstations.h"
 #include "chartcore/dialogs/formsubcarassignment.h"
 #include "chartcore/dialogs/form_tootherline.h"
 #include "chartcore/dialogs/formdiagramsetting.h"
@@ -18,14 +21,55 @@
 
 namespace velmarik {
 
-QtChartCoreDialogs::QtChartCoreDialogs(QWidget* parent, IMessageBox* messages) : parent_(parent), messages_(messages) {
-    if (!messages_) {
-        ownMessages_ = std::make_unique<qt::QtMessageBox>(parent);
-        messages_ = ownMessages_.get();
-    }
-}
+QtChartCoreDialogs::QtChartCoreDialogs(QWidget* parent, IMessageBox* messages)
+    : parent_(parent), messages_(messages) {}
 
 QtChartCoreDialogs::~QtChartCoreDialogs() = default;
+
+void QtChartCoreDialogs::SetPorts(IMessageBox* messages, IFileDialog* files) {
+    messages_ = messages;
+    files_ = files;
+}
+
+IMessageBox& QtChartCoreDialogs::Messages() {
+    if (!messages_) {
+        ownMessages_ = std::make_unique<qt::QtMessageBox>(parent_);
+        messages_ = ownMessages_.get();
+    }
+    return *messages_;
+}
+
+IFileDialog& QtChartCoreDialogs::Files() {
+    if (!files_) {
+        ownFiles_ = std::make_unique<qt::QtFileDialog>(parent_);
+        files_ = ownFiles_.get();
+    }
+    return *files_;
+}
+
+DialogResult QtChartCoreDialogs::EditLines(LineList& lines) {
+    FormLines form(lines, Messages(), parent_);
+    return form.exec() == QDialog::Accepted ? DialogResult::OK : DialogResult::Cancel;
+}
+
+DialogResult QtChartCoreDialogs::EditStations(LineList& lines) {
+    StationRenames renames;
+    return EditStationsAndRenames(lines, renames);
+}
+
+DialogResult QtChartCoreDialogs::EditStationsAndRenames(LineList& lines, StationRenames& renames) {
+    FormStations form(lines, Messages(), Files(), parent_);
+    const bool ok = form.exec() == QDialog::Accepted;
+    renames = ok ? form.Editor().GetStationRenames() : StationRenames{};
+    return ok ? DialogResult::OK : DialogResult::Cancel;
+}
+
+void QtChartCoreDialogs::ShowStationDrawing(const std::string& stnname, const std::string& path) {
+    auto* window = new FormStationDrawing(stnname, path, parent_);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setModal(false);
+    window->show();
+}
 
 std::optional<int> QtChartCoreDialogs::SelectTrain(const std::vector<TrainItem*>& trains) {
     FormSelectTrain form(trains, parent_);
@@ -42,7 +86,7 @@ std::optional<SubCarAssignment> QtChartCoreDialogs::AssignSubCars(const TrainIte
 }
 
 DialogResult QtChartCoreDialogs::EditTrainTypes(std::vector<TrainTypeSetting>& kinds) {
-    FormTrainSetting form(kinds, *messages_, parent_);
+    FormTrainSetting form(kinds, Messages(), parent_);
     if (form.exec() != QDialog::Accepted) return DialogResult::Cancel;
     kinds = form.TrainTypes();
     return DialogResult::OK;
@@ -50,14 +94,14 @@ DialogResult QtChartCoreDialogs::EditTrainTypes(std::vector<TrainTypeSetting>& k
 
 bool QtChartCoreDialogs::EditTrain(const std::vector<std::string>& ids, const std::vector<std::string>& kindNames,
                                    TrainProperties& values) {
-    FormTrain form(ids, values, kindNames, *messages_, parent_);
+    FormTrain form(ids, values, kindNames, Messages(), parent_);
     if (form.exec() != QDialog::Accepted) return false;
     values = form.Values();
     return true;
 }
 
 bool QtChartCoreDialogs::EditTrains(const std::vector<std::string>& kindNames, TrainProperties& values) {
-    FormTrain form(kindNames, *messages_, parent_);
+    FormTrain form(kindNames, Messages(), parent_);
     if (form.exec() != QDialog::Accepted) return false;
     values = form.Values();
     return true;
@@ -71,7 +115,7 @@ std::optional<ToOtherLineFlags> QtChartCoreDialogs::EditToOtherLine(const ToOthe
 
 DialogResult QtChartCoreDialogs::EditDiagramSetting(const std::vector<std::string>& kindNames,
                                                     DiagramSettingValues& values) {
-    FormDiagramSetting form(values, kindNames, *messages_, parent_);
+    FormDiagramSetting form(values, kindNames, Messages(), parent_);
     return form.exec() == QDialog::Accepted ? DialogResult::OK : DialogResult::Cancel;
 }
 
@@ -119,7 +163,7 @@ std::optional<PatternDiagramValues> QtChartCoreDialogs::AskPatternDiagram() {
 }
 
 std::optional<AutoTrainIDValues> QtChartCoreDialogs::AskAutoTrainID() {
-    FormAutoTrainID form(*messages_, parent_);
+    FormAutoTrainID form(Messages(), parent_);
     if (form.exec() != QDialog::Accepted) return std::nullopt;
     return AutoTrainIDValues{form.nTrainID_Number, form.strTrainID_Alphabet, form.strTrainName, form.nTrainName_Num};
 }

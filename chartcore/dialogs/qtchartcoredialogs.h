@@ -9,12 +9,26 @@
 class QWidget;
 
 namespace velmarik {
+class IFileDialog;
+class IMessageBox;
+}
+
+namespace velmarik {
 
 class QtChartCoreDialogs : public SilentDialogs {
 public:
     // The dialogs' own messages go to messages; without one, to Qt message boxes.
     explicit QtChartCoreDialogs(QWidget* parent = nullptr, IMessageBox* messages = nullptr);
     ~QtChartCoreDialogs() override;
+    // The message boxes and file choices the dialogs show; the Qt ones when not set.
+    void SetPorts(IMessageBox* messages, IFileDialog* files);
+
+    // "路線設定" (FormLines) and "駅情報" (FormStations), on the copies.
+    DialogResult EditLines(LineList& lines) override;
+    DialogResult EditStations(LineList& lines) override;
+    DialogResult EditStationsAndRenames(LineList& lines, StationRenames& renames) override;
+    // "配線図 - ..." (FormStationDrawing), left open beside the window.
+    void ShowStationDrawing(const std::string& stnname, const std::string& path) override;
 
     // "列車選択" (FormSelectTrain).
     std::optional<int> SelectTrain(const std::vector<TrainItem*>& trains) override;
@@ -49,9 +63,14 @@ public:
     std::optional<AutoTrainIDValues> AskAutoTrainID() override;
 
 private:
+    IMessageBox& Messages();
+    IFileDialog& Files();
+
     QWidget* parent_;
     std::unique_ptr<IMessageBox> ownMessages_;
-    IMessageBox* messages_;
+    std::unique_ptr<IFileDialog> ownFiles_;
+    IMessageBox* messages_ = nullptr;
+    IFileDialog* files_ = nullptr;
 };
 
 }  // namespace velmarik
