@@ -80,8 +80,8 @@ TimeSpan TripAnalysisInfo::GetRequiredTime() const {
 }
 
 float TripAnalysisInfo::GetTripSpeed() const {
-    const float seconds = static_cast<float>(GetRequiredTime().TotalSeconds());
-    return distance_ / seconds * 3600.0f;
+    // In double, rounded once: 15 km in 15 min is 60 km/h exactly.
+    return static_cast<float>(static_cast<double>(distance_) / GetRequiredTime().TotalSeconds() * 3600.0);
 }
 
 std::string TripAnalysisInfo::GetStartStnName() const {
