@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "support/fakes.h"
+#include "support/fixtures.h"
 #include "tempchartcore/tempchartcoreinterface.h"
 #include "tempchartcore/testdiagram.h"
 #include "tools/diagramgen/diagramgen.h"
@@ -343,6 +344,32 @@ TEST_F(TripSearch, KeptTrainDataGivesTheSameResults) {
             for (int n = 0; n < fresh.GetTripCount(); ++n)
                 EXPECT_EQ(fresh.GetResult(n).GetTrainIDsList(), kept.GetResult(n).GetTrainIDsList());
         }
+}
+
+// A search on a diagram of tests/data: the riding chances as "train:from-to@departure" legs.
+std::vector<std::vector<std::string>> FixtureChances(const std::string& fixture, const std::string& from,
+                                                     const std::string& to, int nStartHour = 0, int nStartMinute = 0) {
+    ChartCoreInterface core;
+    EXPECT_TRUE(testing::OpenFixture(core, fixture));
+    TempChartCoreInterface temp(core);
+    temp.InitializeTempChartCore();
+    TripAnalysis trip(core, temp);
+    EXPECT_TRUE(trip.StartAnalysis(true, from, to, nStartHour, nStartMinute, 24, 0));
+    std::vector<std::vector<std::string>> chances;
+    for (int n = 0; n < trip.GetTripCount(); ++n) {
+        std::vector<std::string> legs;
+        for (int i = 0; i < trip.GetTrainCount(n); ++i)
+            legs.push_back(trip.GetTrainID(n, i) + ":" + trip.GetStationString(true, n, i) + "-" +
+                           trip.GetStationString(false, n, i) + "@" + trip.GetTimeString(true, n, i));
+        chances.push_back(legs);
+    }
+    return chances;
+}
+
+TEST(TripSearchFixture, BranchTrainDoesNotBlockTheConnection) {
+    // 1 ends at Q; the branch train b never reaches Q, so the next train there is 2.
+    EXPECT_EQ(FixtureChances("departures_where_trains_run.xml", "A", "D"),
+              (std::vector<std::vector<std::string>>{{"1:A-Q@6:00", "2:Q-D@6:20"}}));
 }
 
 // Every ordered pair of a generated diagram (branch lines, overtaking expresses, single track with
