@@ -372,6 +372,14 @@ TEST(TripSearchFixture, BranchTrainDoesNotBlockTheConnection) {
               (std::vector<std::vector<std::string>>{{"1:A-Q@6:00", "2:Q-D@6:20"}}));
 }
 
+TEST(TripSearchFixture, NoLegFromAStationToItself) {
+    // 12 would be left at J, where it was boarded, for 14: the riding chance is 14's own, and the
+    // window is applied to its departure.
+    EXPECT_EQ(FixtureChances("trip_same_station_change.xml", "J", "D"),
+              (std::vector<std::vector<std::string>>{{"14:J-D@8:15"}}));
+    EXPECT_EQ(FixtureChances("trip_same_station_change.xml", "J", "D", 8, 16), (std::vector<std::vector<std::string>>{}));
+}
+
 // Every ordered pair of a generated diagram (branch lines, overtaking expresses, single track with
 // trains turning back, trains across midnight): a run of searches sharing what they learn gives
 // every riding chance, leg, time and statistic of a fresh search, on either basis.
