@@ -395,6 +395,11 @@ void TripAnalysis::AnalyzeThisTrain(TrainData* train, int boarding, int end, std
         }
         // Back onto a train ridden before: the passenger stays aboard it, and the detour after
         // its earlier leg is cut out; it arrives all the same.
+        auto again = std::find(chain.begin(), chain.end(), other);
+        if (again != chain.end()) {
+            transfers.resize(static_cast<std::size_t>(again - chain.begin()));
+            chain.erase(again, chain.end());
+        }
         train = other;
         boarding = x;
     };

@@ -380,6 +380,28 @@ TEST(TripSearchFixture, NoLegFromAStationToItself) {
     EXPECT_EQ(FixtureChances("trip_same_station_change.xml", "J", "D", 8, 16), (std::vector<std::vector<std::string>>{}));
 }
 
+TEST(TripSearchFixture, BackOnATrainRiddenBeforeStaysAboard) {
+    // From A to D the chain would go 1015M, 617M from B, 1015M again from C2; staying on 1015M
+    // arrives at the same 6:30.
+    ChartCoreInterface core;
+    ASSERT_TRUE(testing::OpenFixture(core, "trip_back_on_the_same_train.xml"));
+    TempChartCoreInterface temp(core);
+    temp.InitializeTempChartCore();
+    TripAnalysis trip(core, temp);
+    for (const bool bisdpt : {true, false}) {
+        ASSERT_TRUE(trip.StartAnalysis(bisdpt, "A", "D", 0, 0, 24, 0));
+        ASSERT_EQ(trip.GetTripCount(), 1);
+        EXPECT_EQ(trip.GetResult(0).GetTrainIDsList(), (std::vector<std::string>{"1015M"}));
+        EXPECT_EQ(trip.GetStationString(true, 0, 0), "A");
+        EXPECT_EQ(trip.GetStationString(false, 0, 0), "D");
+        EXPECT_EQ(trip.GetArrivalTime(0), T(6, 30));
+    }
+    // From B, where 617M is boarded, 1015M is never ridden before the change back at C2: that
+    // chain is a real one, leaving later than 1015M itself and so replacing it.
+    EXPECT_EQ(FixtureChances("trip_back_on_the_same_train.xml", "B", "D"),
+              (std::vector<std::vector<std::string>>{{"617M:B-C2@6:07", "1015M:C2-D@6:25"}}));
+}
+
 // Every ordered pair of a generated diagram (branch lines, overtaking expresses, single track with
 // trains turning back, trains across midnight): a run of searches sharing what they learn gives
 // every riding chance, leg, time and statistic of a fresh search, on either basis.
