@@ -242,28 +242,14 @@ TEST(TrainCrossingAnalysis, SelectedTrainsAreCheckedPairByPairInSelectionOrder) 
     TrainItem& t1 = x.d.Train(true, "1", {At("B", T(10, 0)), At("C", T(10, 6)), At("D", T(10, 12))});
     TrainItem& t2 = x.d.Train(true, "2", {At("B", T(10, 2)), At("C", T(10, 5)), At("D", T(10, 20))});
     TrainItem& t3 = x.d.Train(false, "3", {At("D", T(10, 8)), At("C", T(10, 11)), At("B", T(10, 20))});
-    auto records = [](const TrainCrossingAnalysis& a) {
-        std::vector<std::string> r;
-        for (int i = 0; i < a.GetTooNearResultCount(); ++i)
-            r.push_back("near " + a.GetThisTooNearResult(i)->ID1() + "/" + a.GetThisTooNearResult(i)->ID2());
-        for (int i = 0; i < a.GetIncorrectSidingResultCount(); ++i) {
-            const IncorrectSidingRunAuditInfo* s = a.GetThisIncorrectSidingResult(i);
-            r.push_back("siding " + s->ID1() + "/" + s->ID2() + "[" + s->Name1() + "-" + s->Name2() + "]");
-        }
-        for (int i = 0; i < a.GetIncorrectExchangeResultCount(); ++i) {
-            const IncorrectExchangeRunAuditInfo* e = a.GetThisIncorrectExchangeResult(i);
-            r.push_back("exchange " + e->ID1() + "/" + e->ID2() + "[" + e->Name1() + "-" + e->Name2() + "]");
-        }
-        return r;
-    };
     // The whole diagram: the down train comes first in every exchange.
-    EXPECT_EQ(records(x.Run(true)),
+    EXPECT_EQ(Findings(x.Run(true)),
               (std::vector<std::string>{"siding 1/2[B-C]", "exchange 1/3[C-D]", "exchange 2/3[C-D]"}));
 
     TrainCrossingAnalysis selected(x.d.core, *x.temp);
     std::vector<TrainItem*> sel{&t3, &t1, &t2};
     EXPECT_TRUE(selected.StartAnalysisForSelectedTrains(true, &sel));
-    EXPECT_EQ(records(selected),
+    EXPECT_EQ(Findings(selected),
               (std::vector<std::string>{"siding 1/2[B-C]", "exchange 3/1[C-D]", "exchange 3/2[C-D]"}));
     EXPECT_EQ(selected.GetFinalScore(), 0.0f);
 }
