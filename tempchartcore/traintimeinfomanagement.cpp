@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chartcore/facade/chartcoreinterface.h"
+#include "chartcore/model/lineinfo.h"
 #include "tempchartcore/stationtimecache.h"
 
 namespace velmarik {
@@ -89,25 +90,61 @@ void TrainTimeInfoManagement::Initialize() {
 }
 
 void TrainTimeInfoManagement::InitializeTrainTimeInfo() {
-    const StationNames names = dgInfoIntfc_.GetAllStationNames();
-    const StationMap stations = dgInfoIntfc_.GetStationsDic();
-    // The departures of a train at every station come in one pass, and each station's entry is
-    // found by index rather than by name.
-    const StationTimeCache cache(dgInfoIntfc_, names, stations);
-    std::vector<TrainTimeItem*> slots(names.size(), nullptr);
+    // A train is indexed only where it runs: on each line where it calls at one of the line's own
+    // stations, from its first to its last entry on that line's list, with the times of that
+    // list. Over the list of all stations a branch train would get interpolated departures at
+    // main-line stations it never reaches, and the other way round.
+    struct LineIndex {
+        const StationNames* names;
+        std::unique_ptr<StationTimeCache> cache;
+        std::vector<TrainTimeItem*> slots;  // the entry of every station of the list by index
+    };
+    std::vector<LineIndex> lines;
+    std::unordered_map<std::string, int> ownLine;  // station name -> the line it belongs to
+    for (int l = 0; l < dgInfoIntfc_.GetLineCount(); ++l) {
+        const StationNames* names = dgInfoIntfc_.GetStationNamesForThisLineID(l);
+        const StationMap* stations = dgInfoIntfc_.GetStationsDicForThisLineID(l);
+        const LineInfo* line = dgInfoIntfc_.GetLineInfo(l);
+        if (!names || !stations || !line) {
+            lines.push_back({nullptr, nullptr, {}});
+            continue;
+        }
+        for (const std::string& name : line->GetStationInfo().GetStationNames()) ownLine.emplace(name, l);
+        lines.push_back({names, std::make_unique<StationTimeCache>(dgInfoIntfc_, *names, *stations),
+                         std::vector<TrainTimeItem*>(names->size(), nullptr)});
+    }
+    std::vector<char> onLine(lines.size());
+    std::vector<DateTime> times;
     for (bool down : {true, false})
-        for (const auto& t : dgInfoIntfc_.GetTrainInfo().GetTrains(down))
-            if (t->TrptType() == TransportationType::PassengerType) InitializeTrainTimeInfoForThisTrain(*t, cache, slots);
+        for (const auto& t : dgInfoIntfc_.GetTrainInfo().GetTrains(down)) {
+            if (t->TrptType() != TransportationType::PassengerType) continue;
+            std::fill(onLine.begin(), onLine.end(), 0);
+            for (const auto& entry : t->GetTimetables()) {
+                auto it = ownLine.find(entry.first);
+                if (it != ownLine.end()) onLine[static_cast<std::size_t>(it->second)] = 1;
+            }
+            for (std::size_t l = 0; l < lines.size(); ++l)
+                if (onLine[l] && lines[l].cache)
+                    InitializeTrainTimeInfoForThisTrain(*t, *lines[l].cache, lines[l].slots, times);
+        }
 }
 
 void TrainTimeInfoManagement::InitializeTrainTimeInfoForThisTrain(TrainItem& item, const StationTimeCache& cache,
-                                                                  std::vector<TrainTimeItem*>& slots) {
+                                                                  std::vector<TrainTimeItem*>& slots,
+                                                                  std::vector<DateTime>& times) {
     const StationNames& names = cache.Names();
+    int first = -1, last = -1;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (item.GetTimetableItem(names[i])) {
+            if (first < 0) first = static_cast<int>(i);
+            last = static_cast<int>(i);
+        }
+    if (first < 0) return;
     const StartStopStationsInfo& info = item.GetStartStopStationsInfo();
     const std::string& terminal = item.IsDown() ? info.EndStnName() : info.StartStnName();
-    std::vector<DateTime> times;
     cache.ComputeTimes(item, times);
-    for (std::size_t i = 0; i < names.size(); ++i) {
+    for (int k = first; k <= last; ++k) {
+        const auto i = static_cast<std::size_t>(k);
         const DateTime dpt = times[2 * i + 1];
         if (dpt.IsEmpty() || names[i] == terminal) continue;
         TrainTimeItem*& slot = slots[static_cast<std::size_t>(cache.IndexOf(names[i]))];

@@ -82,9 +82,11 @@ public:
 private:
     void ClearAllInfo() { trnTimeItemsDic_.clear(); }
     void InitializeTrainTimeInfo();
-    // slots: the entry of every station of the cache's list by index, filled as they are created.
+    // Indexes the train on the cache's line list, from its first to its last entry there. slots:
+    // the entry of every station of the list by index, filled as they are created; times: room
+    // for the train's times.
     void InitializeTrainTimeInfoForThisTrain(TrainItem& item, const StationTimeCache& cache,
-                                             std::vector<TrainTimeItem*>& slots);
+                                             std::vector<TrainTimeItem*>& slots, std::vector<DateTime>& times);
 
     ChartCoreInterface& dgInfoIntfc_;
     std::unordered_map<std::string, std::unique_ptr<TrainTimeItem>> trnTimeItemsDic_;

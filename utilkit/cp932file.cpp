@@ -338,6 +338,8 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
+bool LooksLikeUtf8(std::string_view bytes) { return !IsAscii(bytes) && !FirstInvalidUtf8(bytes); }
+
 TextResult ReadAllText(const std::string& path) {
     TextResult r;
     std::string bytes, error;

@@ -54,6 +54,10 @@ TextResult FromUtf8WithCharacterReferences(std::string_view utf8);
 // must tell the user.
 EncodeReport FromUtf8Reporting(std::string_view utf8);
 
+// True when the bytes hold at least one non-ASCII character and all of them are well-formed
+// UTF-8: such a file is UTF-8 text, since Japanese CP932 text practically never reads as UTF-8.
+bool LooksLikeUtf8(std::string_view bytes);
+
 // Splits text into lines at CR, LF and CR LF. A final line break does not start another line, so
 // "a\r\nb\r\n" and "a\r\nb" both give two lines, and empty text gives none.
 std::vector<std::string> SplitLines(std::string_view text);

@@ -33,6 +33,8 @@ struct Digits {
     int exponent = 0;    // value = 0.d1d2... * 10^(exponent + 1)
 };
 
+void StripTrailingZeros(std::string& digits);
+
 Digits SignificantDigits(double magnitude, int precision) {
     char buf[96];
     std::snprintf(buf, sizeof buf, "%.*e", precision - 1, magnitude);
@@ -41,6 +43,20 @@ Digits SignificantDigits(double magnitude, int precision) {
     for (; *p && *p != 'e'; ++p)
         if (IsDigit(*p)) d.digits.push_back(*p);
     if (*p == 'e') d.exponent = std::atoi(p + 1);
+    return d;
+}
+
+// The exact decimal expansion of |value| (finite, non-zero): every binary fraction ends within
+// 1074 decimal places, so 800 significant digits hold all of it for any double.
+Digits ExactDigits(double magnitude) {
+    std::vector<char> buf(840);
+    std::snprintf(buf.data(), buf.size(), "%.*e", 799, magnitude);
+    Digits d;
+    const char* p = buf.data();
+    for (; *p && *p != 'e'; ++p)
+        if (IsDigit(*p)) d.digits.push_back(*p);
+    if (*p == 'e') d.exponent = std::atoi(p + 1);
+    StripTrailingZeros(d.digits);
     return d;
 }
 
@@ -127,15 +143,15 @@ std::string General(double value, int precision, int sourceDigits) {
     return out;
 }
 
-// .NET fixed-point: the value is first taken to `valueDigits` significant digits (15 for
-// double, 7 for float), and that decimal value is rounded half away from zero to `decimals`.
-// A result that rounds to zero carries no minus sign.
+// Fixed-point: the value is taken to `valueDigits` significant digits (0: its exact expansion),
+// and that decimal value is rounded half away from zero to `decimals`. A result that rounds to
+// zero carries no minus sign.
 std::string Fixed(double value, int decimals, int valueDigits) {
     if (auto s = NonFinite(value)) return *s;
     if (decimals < 0) decimals = 0;
     Digits d;
     if (value != 0) {
-        d = SignificantDigits(std::fabs(value), valueDigits);
+        d = valueDigits > 0 ? SignificantDigits(std::fabs(value), valueDigits) : ExactDigits(std::fabs(value));
         RoundHalfAwayFromZero(d, d.exponent + 1 + decimals);
         StripTrailingZeros(d.digits);
     }
@@ -319,7 +335,9 @@ std::string FormatGeneral(float value) { return General(static_cast<double>(valu
 std::string FormatGeneral(double value) { return General(value, 15, kRoundingDigits); }
 
 std::string FormatFixed(double value, int decimals) { return Fixed(value, decimals, 15); }
-std::string FormatFixed(float value, int decimals) { return Fixed(static_cast<double>(value), decimals, 7); }
+// A single-precision value is rounded once, from its exact value: 743.80047607f is 743.800, where
+// going through its seven-digit form (743.8005) first would give 743.801.
+std::string FormatFixed(float value, int decimals) { return Fixed(static_cast<double>(value), decimals, 0); }
 
 std::string FormatInt(long long value) { return std::to_string(value); }
 std::string FormatBool(bool value) { return value ? "True" : "False"; }

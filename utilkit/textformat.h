@@ -15,9 +15,10 @@ namespace velmarik::textformat {
 // .NET "general" format: G7 for single precision (0, 12.5, 1E+07), G15 for double precision.
 std::string FormatGeneral(float value);
 std::string FormatGeneral(double value);
-// .NET fixed-point format with the given number of decimals ("F3": 12.500): the value is taken
-// to its decimal form (15 significant digits for double, 7 for float) and that is rounded half
-// away from zero, as .NET does (1.0005 gives 1.001). A result of zero carries no minus sign.
+// Fixed-point format with the given number of decimals ("F3": 12.500), rounded half away from
+// zero. A double is first taken to its 15-digit decimal form, as .NET does (1.0005 gives 1.001);
+// a float is rounded once from its exact value (743.80047607f gives 743.800, 2.0005f, which is
+// 2.00049996..., gives 2.000). A result of zero carries no minus sign.
 std::string FormatFixed(double value, int decimals);
 std::string FormatFixed(float value, int decimals);
 template <std::integral T>

@@ -173,33 +173,6 @@ int FirstNonUtf8Line(const std::string& bytes) {
     return 0;
 }
 
-// The import's messages about a time field name its column only ("6列目：6:02-30は…"); the line is
-// the first time line that holds that text in that column, as the import stops at the first bad
-// field. 0 when the message is not about a time field or the field is not found.
-int LineOfBadTimeField(const std::vector<std::string>& lines, const std::string& message) {
-    const std::string column = "列目：";
-    const auto at = message.find(column);
-    if (at == std::string::npos || at == 0) return 0;
-    const std::optional<int> c = textformat::ParseInt(message.substr(0, at));
-    if (!c || *c < 3) return 0;
-    const std::string rest = message.substr(at + column.size());
-    for (const char* tail : {"は時刻ではありません", "は：および－の両方を含んでいます"}) {
-        const std::string t = tail;
-        if (rest.size() <= t.size() || rest.compare(rest.size() - t.size(), t.size(), t) != 0) continue;
-        const std::string field = rest.substr(0, rest.size() - t.size());
-        for (std::size_t r = 4; r < lines.size(); ++r) {
-            const std::vector<std::string> fields = SplitCsvFields(lines[r]);
-            if (static_cast<int>(fields.size()) >= *c && fields[static_cast<std::size_t>(*c - 1)] == field)
-                return static_cast<int>(r) + 1;
-        }
-    }
-    return 0;
-}
-
-bool HasNonAscii(const std::string& bytes) {
-    return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
 struct ImportOptions {
     std::string document, csv, direction = "down", encoding = "cp932";
     bool takeOver = false;
@@ -214,7 +187,6 @@ int RunImport(const GlobalOptions& options, const ImportOptions& o) {
     const bool down = o.direction == "down";
     CsvTrainImport import(session.Core(), down, session.Messages());
     bool imported = false;
-    std::vector<std::string> lines;  // the CSV lines, for naming the line of a bad field
     if (o.encoding == "utf-8") {
         std::string bytes, error;
         if (!wholefile::ReadWholeFile(o.csv, bytes, error)) throw CliError(kExitBadInput, o.csv + ": " + error);
@@ -222,11 +194,9 @@ int RunImport(const GlobalOptions& options, const ImportOptions& o) {
         if (const int line = FirstNonUtf8Line(bytes); line > 0)
             throw CliError(kExitBadInput, o.csv + ":" + std::to_string(line) +
                                               ": not UTF-8 text (give --encoding cp932 for a Shift-JIS file)");
-        lines = cp932::SplitLines(bytes);
-        imported = import.ExecuteCSVImport(lines);
+        imported = import.ExecuteCSVImport(cp932::SplitLines(bytes));
     } else {
         imported = import.ExecuteCSVImport(o.csv);
-        if (!imported) lines = cp932::ReadAllLines(o.csv).lines;
     }
     const std::vector<std::string>& log = import.GetLog();
     bool refused = false;
@@ -248,14 +218,15 @@ int RunImport(const GlobalOptions& options, const ImportOptions& o) {
     }
     if (!imported) {
         std::string why = refused ? std::string("a train number already exists in the diagram (give --take-over-existing to replace it)")
-                                  : log.empty() ? std::string("nothing imported") : log.back();
+                                  : import.GetStopReason().empty() ? std::string("nothing imported")
+                                                                   : import.GetStopReason();
         if (o.encoding == "cp932" && !refused) {
             // A UTF-8 file read as Shift-JIS: say how to read it.
             std::string bytes, error;
-            if (wholefile::ReadWholeFile(o.csv, bytes, error) && HasNonAscii(bytes) && FirstNonUtf8Line(bytes) == 0)
+            if (wholefile::ReadWholeFile(o.csv, bytes, error) && cp932::LooksLikeUtf8(bytes))
                 why += " (the file reads as UTF-8: give --encoding utf-8)";
         }
-        const int line = refused || log.empty() ? 0 : LineOfBadTimeField(lines, log.back());
+        const int line = refused ? 0 : import.GetStopLine();
         throw CliError(kExitBadInput, o.csv + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": import stopped: " + why);
     }
     if (target.empty()) {

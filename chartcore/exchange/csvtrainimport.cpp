@@ -7,6 +7,7 @@
 #include "chartcore/facade/chartcoreinterface.h"
 #include "utilkit/cp932file.h"
 #include "utilkit/textformat.h"
+#include "utilkit/wholefile.h"
 
 namespace velmarik {
 namespace {
@@ -84,36 +85,73 @@ TimeField ReadTimeField(const std::string& field) {
 
 std::vector<std::string> SplitCsvFields(const std::string& line) { return SplitAt(line, ','); }
 
+namespace {
+// A field of blanks right of the last train is as empty as one without any.
+bool IsBlank(const std::string& field) { return field.find_first_not_of(" \t") == std::string::npos; }
+}  // namespace
+
+std::size_t CountTrainColumns(const std::vector<std::vector<std::string>>& lines) {
+    if (lines.empty() || lines[0].size() < 3) return 0;
+    std::size_t columns = lines[0].size();
+    auto emptyEverywhere = [&lines](std::size_t c) {
+        for (const auto& fields : lines)
+            if (c < fields.size() && !IsBlank(fields[c])) return false;
+        return true;
+    };
+    while (columns > 2 && emptyEverywhere(columns - 1)) --columns;
+    return columns - 2;
+}
+
 CsvTrainImport::CsvTrainImport(ChartCoreInterface& core, bool bIsDown, IMessageBox& messages)
     : core_(core), bIsDown_(bIsDown), messages_(messages) {}
 
+bool CsvTrainImport::Stop(const std::string& reason, int line, int column) {
+    log_.push_back(reason);
+    stopReason_ = reason;
+    stopLine_ = line;
+    stopColumn_ = column;
+    std::string where;
+    if (line > 0) where = std::to_string(line) + "行目";
+    if (column > 0) where += std::to_string(column) + "列目";
+    log_.push_back((where.empty() ? std::string() : where + "で") + "取り込みを中止しました（ダイヤグラムは変更されていません）");
+    return false;
+}
+
 bool CsvTrainImport::ExecuteCSVImport(const std::string& strCSVPath) {
-    if (!cp932::FileExists(strCSVPath)) return false;
+    log_.clear();
+    addedtrnids_.clear();
+    if (!cp932::FileExists(strCSVPath)) return Stop("ファイルが存在しません：" + strCSVPath, 0);
+    std::string bytes, error;
+    if (!wholefile::ReadWholeFile(strCSVPath, bytes, error)) return Stop(strCSVPath + "：" + error, 0);
+    // A file saved as UTF-8 would read as garbled names and kinds; a byte order mark says what
+    // it is, and the reader follows it.
+    if (bytes.rfind("\xEF\xBB\xBF", 0) != 0 && cp932::LooksLikeUtf8(bytes))
+        return Stop(strCSVPath + "：UTF-8で保存されたファイルです。Shift-JIS（CP932）で保存し直してください", 0);
     auto lines = cp932::ReadAllLines(strCSVPath);
-    if (!lines.ok()) {
-        log_.push_back(lines.error);
-        return false;
-    }
+    if (!lines.ok()) return Stop(lines.error, 0);
     return ExecuteCSVImport(lines.lines);
 }
 
-bool CsvTrainImport::ExecuteCSVImport(const std::vector<std::string>& lines) {
+bool CsvTrainImport::ExecuteCSVImport(const std::vector<std::string>& rawLines) {
     log_.clear();
     addedtrnids_.clear();
-    if (lines.size() < 5) {
-        log_.push_back("時刻情報がありません");
-        return false;
-    }
+    stopReason_.clear();
+    stopLine_ = stopColumn_ = 0;
+    // Blank lines at the end of the file are no time lines.
+    std::size_t lineCount = rawLines.size();
+    while (lineCount > 0 && rawLines[lineCount - 1].empty()) --lineCount;
+    if (lineCount < 5) return Stop("時刻情報がありません", static_cast<int>(lineCount) + 1);
+    std::vector<std::vector<std::string>> lines;
+    lines.reserve(lineCount);
+    for (std::size_t r = 0; r < lineCount; ++r) lines.push_back(SplitCsvFields(rawLines[r]));
 
     // Line 1: kinds; one train per field from column 3.
-    const auto kinds = SplitCsvFields(lines[0]);
-    if (kinds.size() < 3) {
-        log_.push_back("列車種別の指定がありません");
-        return false;
-    }
+    const std::size_t trainCount = CountTrainColumns(lines);
+    if (trainCount == 0) return Stop("列車種別の指定がありません", 1);
+    const auto& kinds = lines[0];
     const std::vector<std::string> kindNames = core_.dgSetting().GetTrainTypes();
     std::vector<std::unique_ptr<TrainItem>> trains;
-    for (std::size_t c = 2; c < kinds.size(); ++c) {
+    for (std::size_t c = 2; c < trainCount + 2; ++c) {
         auto t = std::make_unique<TrainItem>("", "", 0, PowerType::ElectricPower, TransportationType::PassengerType, 0,
                                              OperationDateType::EverydayOperation, false, false, false, false, false,
                                              bIsDown_);
@@ -133,34 +171,24 @@ bool CsvTrainImport::ExecuteCSVImport(const std::vector<std::string>& lines) {
     }
 
     // Line 2: numbers.
-    const auto ids = SplitCsvFields(lines[1]);
-    if (ids.size() < 3) {
-        log_.push_back("列車番号の指定がありません");
-        return false;
-    }
-    if (ids.size() < trains.size() + 2) {
-        log_.push_back("列車番号の指定列が足りません");
-        return false;
-    }
+    const auto& ids = lines[1];
+    if (ids.size() < 3) return Stop("列車番号の指定がありません", 2);
+    if (ids.size() < trains.size() + 2) return Stop("列車番号の指定列が足りません", 2, static_cast<int>(ids.size()) + 1);
     TrainInfo& info = core_.GetTrainInfo();
     std::set<std::string> seen;
     std::vector<const TrainItem*> replaced;
     for (std::size_t k = 0; k < trains.size(); ++k) {
         const std::string& id = ids[k + 2];
-        if (id.empty()) {
-            log_.push_back("列車番号が空白です");
-            return false;
-        }
-        if (!seen.insert(id).second) {
-            log_.push_back("列車番号" + id + "はCSVファイル内で重複しています");
-            return false;
-        }
+        const int col = static_cast<int>(k) + 3;
+        if (id.empty()) return Stop("列車番号が空白です", 2, col);
+        if (!seen.insert(id).second) return Stop("列車番号" + id + "はCSVファイル内で重複しています", 2, col);
         if (const TrainItem* existing = info.FindTrain(id)) {
             const DialogResult answer = messages_.Show(
                 "時刻表上にすでに存在する列車番号" + id + "が指定されています\r\n"
                 "このまま続けると、時刻情報が破壊される恐れがあります。続けますか?",
                 "確認", MessageButtons::YesNo, MessageIcon::Question);
-            if (answer != DialogResult::Yes) return false;
+            if (answer != DialogResult::Yes)
+                return Stop("列車番号" + id + "の既存の列車を置き換えないことが選ばれました", 2, col);
             log_.push_back("列車番号" + id + "は時刻表上に存在します");
             trains[k]->CopyAllTimeTables(*existing);
             replaced.push_back(existing);
@@ -170,8 +198,8 @@ bool CsvTrainImport::ExecuteCSVImport(const std::vector<std::string>& lines) {
     }
 
     // Lines 3 and 4: names and name numbers.
-    const auto names = SplitCsvFields(lines[2]);
-    const auto numbers = SplitCsvFields(lines[3]);
+    const auto& names = lines[2];
+    const auto& numbers = lines[3];
     for (std::size_t k = 0; k < trains.size(); ++k) {
         if (k + 2 < names.size()) trains[k]->SetName(names[k + 2]);
         int num = 0;
@@ -198,12 +226,10 @@ bool CsvTrainImport::ExecuteCSVImport(const std::vector<std::string>& lines) {
     const StationMap allStations = core_.GetStationsDic();
     std::string station;
     for (std::size_t r = 4; r < lines.size(); ++r) {
-        const auto fields = SplitCsvFields(lines[r]);
-        const std::string row = std::to_string(r + 1);
-        if (fields.size() < 3) {
-            log_.push_back(row + "行目：時刻情報の指定がありません");
-            return false;
-        }
+        const auto& fields = lines[r];
+        const int line = static_cast<int>(r) + 1;
+        const std::string row = std::to_string(line);
+        if (fields.size() < 3) return Stop(row + "行目：時刻情報の指定がありません", line);
         if (!fields[0].empty()) {
             station = fields[0];
             log_.push_back("  " + station + "駅");
@@ -213,8 +239,15 @@ bool CsvTrainImport::ExecuteCSVImport(const std::vector<std::string>& lines) {
         const bool departure = fields[1] != "着";
         for (std::size_t c = 2; c < fields.size(); ++c) {
             const std::size_t k = c - 2;
-            if (k >= trains.size()) return false;
-            const std::string col = std::to_string(c + 1);
+            const int column = static_cast<int>(c) + 1;
+            const std::string col = std::to_string(column);
+            if (k >= trains.size()) {
+                // Empty fields right of the last train are what a trailing comma leaves.
+                if (IsBlank(fields[c])) continue;
+                return Stop(row + "行目：" + col + "列目：" + fields[c] + "に当たる列車がありません（列車は3～" +
+                                std::to_string(trains.size() + 2) + "列目です）",
+                            line, column);
+            }
             const TimeField f = ReadTimeField(fields[c]);
             TrainItem& t = *trains[k];
             switch (f.kind) {
@@ -224,19 +257,15 @@ bool CsvTrainImport::ExecuteCSVImport(const std::vector<std::string>& lines) {
                     t.SetPassage(station);
                     break;
                 case TimeField::Kind::BothSeparators:
-                    log_.push_back(col + "列目：" + fields[c] + "は：および－の両方を含んでいます");
-                    return false;
+                    return Stop(col + "列目：" + fields[c] + "は：および－の両方を含んでいます", line, column);
                 case TimeField::Kind::Invalid:
-                    log_.push_back(col + "列目：" + fields[c] + "は時刻ではありません");
-                    return false;
+                    return Stop(col + "列目：" + fields[c] + "は時刻ではありません", line, column);
                 case TimeField::Kind::Time:
                     if (!t.FindThisTimeTableItem(station)) {
                         t.AddThisTimeTableItem(station, f.h, f.m, f.s);
                     } else {
-                        if (known == allStations.end()) {
-                            log_.push_back(station + "は駅名ではありません");
-                            return false;
-                        }
+                        if (known == allStations.end())
+                            return Stop(station + "は駅名ではありません", line, column);
                         // The station counts as showing both times, so that an arrival line
                         // followed by a departure line gives the arrival and the stop time.
                         StationItem both = *known->second;

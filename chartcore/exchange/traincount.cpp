@@ -46,15 +46,18 @@ std::vector<TrainCountRow> TrainCount::Count(int nLineID, int nStationIndex) con
     return rows;
 }
 
+std::vector<std::string> TrainCount::GetCells(const TrainCountRow& row) {
+    std::vector<std::string> cells{std::to_string(row.number), row.trainID, row.kindName, "", "", "", ""};
+    cells[3 + static_cast<std::size_t>(row.type)] = CountTime(row.time);
+    return cells;
+}
+
 std::string TrainCount::ToCsv(const std::vector<TrainCountRow>& rows) {
     std::string out;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const TrainCountRow& r = rows[i];
         if (i > 0) out += "\r\n";
-        std::string cells[4];
-        cells[static_cast<int>(r.type)] = CountTime(r.time);
-        out += std::to_string(r.number) + "," + r.trainID + "," + r.kindName;
-        for (const auto& c : cells) out += "," + c;
+        const std::vector<std::string> cells = GetCells(rows[i]);
+        for (std::size_t c = 0; c < cells.size(); ++c) out += (c > 0 ? "," : "") + cells[c];
     }
     return out;
 }

@@ -29,6 +29,8 @@ public:
     // Seven cells per row (number, train, kind, begin, end, from other line, to other line), the
     // time "HHmm-ss" in the column of the row's case; rows joined by CR LF, no final line break.
     static std::string ToCsv(const std::vector<TrainCountRow>& rows);
+    // The seven cells of one row, as the dialog's grid and the CSV show them.
+    static std::vector<std::string> GetCells(const TrainCountRow& row);
     static std::vector<std::string> ColumnHeaders();
 
 private:

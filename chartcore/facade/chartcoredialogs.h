@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chartcore/model/diagramenums.h"
@@ -140,6 +141,9 @@ struct CsvImportOutcome {
     std::vector<std::string> addedTrainIDs;
 };
 
+// Stations renamed in the station dialog: (name on opening, name on OK).
+using StationRenames = std::vector<std::pair<std::string, std::string>>;
+
 // Besides its own dialogs it opens those of the operations: the consist chooser, the
 // split/merge editor and overview, and the train choice of merging.
 class ChartCoreDialogs : public CarManagementDialogs, public MergeTrainsDialogs {
@@ -147,9 +151,15 @@ public:
     virtual ~ChartCoreDialogs() = default;
 
     // Line and station dialogs, on the facade's deep copies; any result other than OK means
-    // nothing is taken over (the station dialog answers Abort for a duplicate station name).
+    // nothing is taken over (the station dialog does not close on a duplicate station name).
     virtual DialogResult EditLines(LineList& lines) = 0;
     virtual DialogResult EditStations(LineList& lines) = 0;
+    // The station dialog that also tells which stations it renamed, so that the trains' times
+    // go along with the names; a dialog that cannot tell renames nothing.
+    virtual DialogResult EditStationsAndRenames(LineList& lines, StationRenames& renames) {
+        renames.clear();
+        return EditStations(lines);
+    }
     // Opens the track-layout window without waiting for it.
     virtual void ShowStationDrawing(const std::string& stnname, const std::string& path) = 0;
 

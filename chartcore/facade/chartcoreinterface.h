@@ -27,6 +27,7 @@ class MergeTrains;
 class ChartCoreDialogs;
 class IClipboard;
 class IFileDialog;
+struct TimeShiftValues;
 
 // The platform the facade talks to. Any port left null is replaced by a silent one (no message is
 // shown, questions are answered No, dialogs are cancelled), as the headless tool needs.
@@ -160,16 +161,25 @@ public:
     void OnModifyTrainFromDiagram(const std::vector<TrainItem*>* trains);
     DialogResult OnModifyDiagramSetting();
     bool OnModifyTimetableSetting();
+    // A shift that moves a time across midnight is asked about first ("確認", Yes/No).
     std::optional<std::vector<int>> OnAllTimeModification(bool bIsDown, const ITimetableGrid& grid);
     bool OnAllTrainModification(bool bIsDown);
     bool OnAllTrainSequenceOnStation(bool bIsDown);
-    // -1 when nothing was selected, otherwise the number of trains created (0 when cancelled).
+    // The same at a station already chosen (the diagram's selected station), without the dialog.
+    bool OnAllTrainSequenceOnStation(bool bIsDown, const std::string& stnname);
+    // -1 when nothing was selected, otherwise the number of trains created (0 when cancelled, or
+    // refused because the direction would hold more than kMaxTrainsPerDirection trains).
+    static constexpr int kMaxTrainsPerDirection = 10000;
     int OnPatternDiagram(bool bIsDown, const ITimetableGrid& grid);
+    // Refuses numbers that trains outside the selection hold, naming the first.
     std::optional<std::vector<int>> OnAutoTrainID(bool bIsDown, const ITimetableGrid& grid);
     std::optional<std::vector<int>> OnToOtherLineSetting(bool bIsDown, const ITimetableGrid& grid);
     bool OnToOtherTrainContextMenu(const std::vector<TrainItem*>& trains);
 
 private:
+    // True when no moved time leaves its day, or when the user agrees that one does.
+    bool ConfirmTimeShiftAcrossMidnight(bool bIsDown, const ITimetableGrid& grid, const std::vector<GridCell>& cells,
+                                        const TimeShiftValues& shift);
     // Follow-up helpers with the names the entry point tables use.
     void RecomputeAll();
     void RecomputeTrains(bool bIsDown, const std::vector<int>& indexes);

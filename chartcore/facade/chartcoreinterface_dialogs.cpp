@@ -8,6 +8,7 @@
 #include "chartcore/facade/chartcoreinterface.h"
 #include "chartcore/facade/trainsequenceonstation.h"
 #include "utilkit/ports/filedialog.h"
+#include "utilkit/textformat.h"
 
 namespace velmarik {
 namespace {
@@ -16,6 +17,8 @@ constexpr const char* kSelectTrainsOnly = "列車のみを正しく選択して�
 constexpr const char* kNoTrainSelected = "列車が選択されていません";
 constexpr const char* kSelectTimesOnly = "時刻のみを正しく選択してください";
 constexpr const char* kSelectSeveralTrains = "複数の列車を指定してください";
+constexpr DateTime kDayStart = DateTime::ReferenceDay();
+constexpr DateTime kNextDayStart = DateTime(2009, 1, 2);
 
 // The checks the train commands of the timetable grid share: a current cell, no header cell in
 // the selection, and at least one selected column that names a train. The selected indexes, or
@@ -38,6 +41,26 @@ std::optional<std::vector<int>> SelectedTrains(bool bIsDown, const ITimetableGri
 }
 
 }  // namespace
+
+bool ChartCoreInterface::ConfirmTimeShiftAcrossMidnight(bool bIsDown, const ITimetableGrid& grid,
+                                                        const std::vector<GridCell>& cells,
+                                                        const TimeShiftValues& shift) {
+    const TimeSpan span(shift.hour, shift.minute, shift.second);
+    for (const GridCell& cell : cells) {
+        const TrainItem* train = trainInfo_.GetTrain(bIsDown, cell.column - 3);
+        const std::string stnname = ExternalFuncLib::GetStationNameOfRow(grid, cell.row);
+        const TimetableItem* item = train ? train->GetTimetableItem(stnname) : nullptr;
+        if (!item || item->Time().IsEmpty()) continue;
+        const DateTime moved = shift.isTimeDown ? item->Time() + span : item->Time() - span;
+        if (moved >= kDayStart && moved < kNextDayStart) continue;
+        const std::string text = "列車番号" + train->ID() + "の" + stnname + "駅の時刻" +
+                                 textformat::FormatShortTime(item->Time()) + "が日付をまたいで" +
+                                 (shift.isTimeDown ? "翌日" : "前日") + "へ移動します\r\n" +
+                                 "時刻は同じ日の時刻として記録されます。続けますか?";
+        return Messages().Show(text, "確認", MessageButtons::YesNo, MessageIcon::Question) == DialogResult::Yes;
+    }
+    return true;
+}
 
 void ChartCoreInterface::OnConfirmStationDrawing(const std::string& stnname, const std::string& path) {
     Dialogs().ShowStationDrawing(stnname, path);
@@ -108,13 +131,18 @@ std::optional<std::vector<int>> ChartCoreInterface::OnAllTimeModification(bool b
     const StationMap stations = GetStationsDic();
     // Both rows of a two-row station address one entry: it moves once.
     std::set<std::pair<int, std::string>> moved;
+    std::vector<GridCell> targets;
     for (const GridCell& cell : cells) {
         const auto text = grid.GetCellText(cell.row, cell.column);
         if (!text || text->empty()) continue;
         const int index = cell.column - 3;
         if (!trainInfo_.GetTrain(bIsDown, index)) continue;
+        if (moved.insert({index, ExternalFuncLib::GetStationNameOfRow(grid, cell.row)}).second) targets.push_back(cell);
+    }
+    if (!ConfirmTimeShiftAcrossMidnight(bIsDown, grid, targets, *shift)) return std::nullopt;
+    for (const GridCell& cell : targets) {
+        const int index = cell.column - 3;
         const std::string stnname = ExternalFuncLib::GetStationNameOfRow(grid, cell.row);
-        if (!moved.insert({index, stnname}).second) continue;
         const bool bIsDeparture = grid.GetCellText(cell.row, 2).value_or("") == "発";
         if (shift->isTimeDown)
             externalFuncLib_.SetTimeDown(bIsDown, index, stnname, bIsDeparture, shift->hour, shift->minute,
@@ -151,8 +179,13 @@ bool ChartCoreInterface::OnAllTrainSequenceOnStation(bool bIsDown) {
     const StationNames stnnames = GetAllStationNames();
     const auto station = Dialogs().ChooseSequenceStation(stnnames);
     if (!station) return false;
+    return OnAllTrainSequenceOnStation(bIsDown, *station);
+}
+
+bool ChartCoreInterface::OnAllTrainSequenceOnStation(bool bIsDown, const std::string& stnname) {
+    const StationNames stnnames = GetAllStationNames();
     const StationMap stations = GetStationsDic();
-    TrainSequenceOnStation(bIsDown, stnnames, stations, externalFuncLib_).Apply(trainInfo_, *station);
+    TrainSequenceOnStation(bIsDown, stnnames, stations, externalFuncLib_).Apply(trainInfo_, stnname);
     modified_ = true;
     return true;
 }
@@ -163,6 +196,15 @@ int ChartCoreInterface::OnPatternDiagram(bool bIsDown, const ITimetableGrid& gri
     modified_ = true;
     const auto values = Dialogs().AskPatternDiagram();
     if (!values) return 0;
+    // Said before anything is created: a pattern of many trains repeated 20 times would
+    // otherwise fill the direction with thousands of trains in one go.
+    const long long created = static_cast<long long>(ids->size()) * std::max(values->repetition, 0);
+    if (trainInfo_.GetTrainCount(bIsDown) + created > kMaxTrainsPerDirection) {
+        Messages().ShowError("パターンダイヤで" + std::to_string(created) + "本の列車が作成されますが、1方向の列車は" +
+                             std::to_string(kMaxTrainsPerDirection) + "本までです（現在" +
+                             std::to_string(trainInfo_.GetTrainCount(bIsDown)) + "本）");
+        return 0;
+    }
     std::vector<std::string> idList;
     for (int index : *ids) idList.push_back(trainInfo_.GetTrain(bIsDown, index)->ID());
     for (int r = 1; r <= values->repetition; ++r)
@@ -179,6 +221,21 @@ std::optional<std::vector<int>> ChartCoreInterface::OnAutoTrainID(bool bIsDown, 
     }
     const auto values = Dialogs().AskAutoTrainID();
     if (!values) return std::nullopt;
+    // A number another train holds would be taken from it: that train, and the roster runs
+    // under its number, would be lost. The selected trains themselves are renumbered anyway.
+    std::set<const TrainItem*> selected;
+    for (int index : *ids) selected.insert(trainInfo_.GetTrain(bIsDown, index));
+    for (std::size_t i = 0; i < ids->size(); ++i) {
+        const std::string id = std::to_string(static_cast<long long>(values->nTrainID_Number) + 2 * static_cast<long long>(i)) +
+                               values->strTrainID_Alphabet;
+        for (bool down : {true, false})
+            for (const auto& train : trainInfo_.GetTrains(down))
+                if (train->ID() == id && !selected.contains(train.get())) {
+                    Messages().ShowError("列車番号" + id + "は" + (down ? "下り" : "上り") +
+                                         "の他の列車がすでに使っています。別の番号を指定してください");
+                    return std::nullopt;
+                }
+    }
     std::vector<int> changed = trainInfo_.ModifyTrainIDsAutomatically(
         bIsDown, *ids, values->nTrainID_Number, values->strTrainID_Alphabet, values->strTrainName,
         values->nTrainName_Num);

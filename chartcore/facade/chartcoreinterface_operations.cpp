@@ -7,6 +7,7 @@
 #include "chartcore/facade/automaticlinesetting.h"
 #include "chartcore/facade/chartcoredialogs.h"
 #include "chartcore/facade/chartcoreinterface.h"
+#include "chartcore/facade/stationgrideditor.h"
 #include "chartcore/operations/automatictraininfo.h"
 #include "chartcore/operations/carmanagementlib.h"
 #include "chartcore/operations/mergetrains.h"
@@ -238,8 +239,13 @@ DialogResult ChartCoreInterface::OnEditLines() {
 
 DialogResult ChartCoreInterface::OnEditStations() {
     LineList copy = CopyLines(lineInfoList_);
-    const DialogResult result = Dialogs().EditStations(copy);
-    if (result == DialogResult::OK) TakeOverEditedLines(copy);
+    StationRenames renames;
+    const DialogResult result = Dialogs().EditStationsAndRenames(copy, renames);
+    if (result == DialogResult::OK) {
+        // Renamed stations keep the trains' times; only removed stations lose theirs.
+        ApplyStationRenames(renames, trainInfo_, carMgmtLib_->TrnSplitMergeInfo());
+        TakeOverEditedLines(copy);
+    }
     tmpStnInfoMgmt_.UpdateAllValues(lineInfoList_);
     return result;
 }

@@ -118,7 +118,9 @@ DateTime SpecialRunAuditInfo::GetArrivalTime(const std::string& id) const {
 
 float SpecialRunAuditInfo::TrainSpeed(const SpecialRunAuditItem& item) const {
     const TimeSpan t = funcLibIntfc_.SubtractTimes(item.ArrTime(), item.DptTime());
-    return item.GetTripDistance() / static_cast<float>(t.TotalSeconds()) * 3600.0f;
+    // Worked out in double and rounded once, so that a speed on a band's bound (2.5 km in 150 s)
+    // is the bound itself and not a hair above it.
+    return static_cast<float>(static_cast<double>(item.GetTripDistance()) / t.TotalSeconds() * 3600.0);
 }
 
 float SpecialRunAuditInfo::GetTrainSpeed(const std::string& id) const {

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "chartcore/facade/chartcoreinterface.h"
+#include "chartcore/model/lineinfo.h"
 #include "chartcore/operations/automatictraininfo.h"
 #include "tempchartcore/sidinginfomanagement.h"
 #include "tempchartcore/stationtimecache.h"
@@ -18,7 +19,13 @@ struct TrainCrossingAnalysis::LineTrainData {
     const StationTimeCache::Row* row = nullptr;
     int low = -1, high = -1;            // lowest and highest index with an entry
     int firstStop = -1, lastStop = -1;  // in travel order
+    // On a branch line: the train calls at one of the branch's own stations. A train with entries
+    // only at the junctions never runs on the branch, and its times interpolated along it are no
+    // run at all.
+    bool bRunsOnLine = true;
     bool otherLineKnown = false;
+    // Checked on this line at all.
+    bool IsChecked() const { return low != -1 && bRunsOnLine; }
     std::vector<int> otherLine;
 };
 
@@ -26,8 +33,10 @@ class TrainCrossingAnalysis::LineScan {
 public:
     using TrainData = LineTrainData;
 
-    LineScan(const ChartCoreInterface& core, int nLineID, const StationNames& names, const StationMap& stations)
-        : lineID_(nLineID), names_(names), cache_(core, names, stations) {
+    // own: the line's own stations (without the junctions framing a branch's list).
+    LineScan(const ChartCoreInterface& core, int nLineID, const StationNames& names, const StationMap& stations,
+             const StationNames& own)
+        : lineID_(nLineID), names_(names), own_(own), cache_(core, names, stations) {
         const AutomaticTrainInfo& atrn = core.ATrnInfo();
         const int n = static_cast<int>(names.size());
         doubleTrack_.resize(static_cast<std::size_t>(std::max(n, 0)));
@@ -53,6 +62,9 @@ public:
             d.lastStop = train.GetLastStopID(&names_);
             d.low = train.IsDown() ? d.firstStop : d.lastStop;
             d.high = train.IsDown() ? d.lastStop : d.firstStop;
+            if (lineID_ != 0)
+                d.bRunsOnLine = std::any_of(own_.begin(), own_.end(),
+                                            [&](const std::string& n) { return train.GetTimetableItem(n) != nullptr; });
         }
         return d;
     }
@@ -67,7 +79,7 @@ public:
 
     const std::vector<int>& OtherLine(TrainData& d) {
         if (!d.otherLineKnown) {
-            d.otherLine = GetToOtherStationIDs(lineID_ == 0, *d.train, names_);
+            d.otherLine = GetToOtherStationIDs(lineID_, *d.train, names_);
             d.otherLineKnown = true;
         }
         return d.otherLine;
@@ -75,6 +87,7 @@ public:
 
     // The common section of two trains; false when the pair is skipped on this line.
     static bool CommonSection(const TrainData& a, const TrainData& b, int& start, int& end) {
+        if (!a.bRunsOnLine || !b.bRunsOnLine) return false;
         start = std::max(a.low, b.low);
         end = std::min(a.high, b.high);
         return start != -1 && end != -1 && start != end;
@@ -83,6 +96,7 @@ public:
 private:
     int lineID_;
     const StationNames& names_;
+    const StationNames& own_;
     StationTimeCache cache_;
     std::vector<bool> doubleTrack_;
     std::vector<bool> singleTrack_;
@@ -101,8 +115,9 @@ bool TrainCrossingAnalysis::StartAnalysis(bool bisurban, IBusyIndicator* formSta
     for (int l = 0; l < dgInfoIntfc_.GetLineCount(); ++l) {
         const StationNames* names = dgInfoIntfc_.GetStationNamesForThisLineID(l);
         const StationMap* stations = dgInfoIntfc_.GetStationsDicForThisLineID(l);
-        if (!names || !stations) continue;
-        LineScan scan(dgInfoIntfc_, l, *names, *stations);
+        const LineInfo* line = dgInfoIntfc_.GetLineInfo(l);
+        if (!names || !stations || !line) continue;
+        LineScan scan(dgInfoIntfc_, l, *names, *stations, line->GetStationInfo().GetStationNames());
         if (formStatusOutput) formStatusOutput->DrawString(kCrossingProgressTooNear);
         StartTooNearRunAudit(scan, bisurban);
         if (formStatusOutput) formStatusOutput->DrawString(kCrossingProgressSiding);
@@ -139,9 +154,9 @@ void ForEachSameDirectionPair(Scan& scan, const TrainList& trains, Check check) 
     const std::vector<TrainRunSpan> spans = RunSpans(trains);
     const auto data = scan.List(trains);
     for (std::size_t i = 0; i < trains.size(); ++i) {
-        if (data[i]->low == -1) continue;
+        if (!data[i]->IsChecked()) continue;
         for (std::size_t j = i + 1; j < trains.size(); ++j)
-            if (data[j]->low != -1 && IsPossibleToCross(spans[i], spans[j])) check(*data[i], *data[j]);
+            if (data[j]->IsChecked() && IsPossibleToCross(spans[i], spans[j])) check(*data[i], *data[j]);
     }
 }
 
@@ -165,9 +180,9 @@ void TrainCrossingAnalysis::StartIncorrectExchangeRunAudit(LineScan& scan) {
     const auto downData = scan.List(trainsdown_);
     const auto upData = scan.List(trainsup_);
     for (std::size_t i = 0; i < trainsdown_.size(); ++i) {
-        if (downData[i]->low == -1) continue;
+        if (!downData[i]->IsChecked()) continue;
         for (std::size_t j = 0; j < trainsup_.size(); ++j)
-            if (upData[j]->low != -1 && IsPossibleToCross(down[i], up[j]))
+            if (upData[j]->IsChecked() && IsPossibleToCross(down[i], up[j]))
                 ExecuteIncorrectExchangeAnalysisForTheseTrains(scan, *downData[i], *upData[j]);
     }
 }
@@ -180,7 +195,10 @@ bool TrainCrossingAnalysis::StartAnalysisForSelectedTrains(bool bisurban,
     for (int l = 0; l < dgInfoIntfc_.GetLineCount(); ++l) {
         const StationNames* names = dgInfoIntfc_.GetStationNamesForThisLineID(l);
         const StationMap* stations = dgInfoIntfc_.GetStationsDicForThisLineID(l);
-        scans.push_back(names && stations ? std::make_unique<LineScan>(dgInfoIntfc_, l, *names, *stations) : nullptr);
+        const LineInfo* line = dgInfoIntfc_.GetLineInfo(l);
+        scans.push_back(names && stations && line ? std::make_unique<LineScan>(dgInfoIntfc_, l, *names, *stations,
+                                                                               line->GetStationInfo().GetStationNames())
+                                                  : nullptr);
     }
     for (std::size_t i = 0; i < sel.size(); ++i) {
         for (std::size_t j = i + 1; j < sel.size(); ++j) {
@@ -282,15 +300,19 @@ bool TrainCrossingAnalysis::IsIncorrectExchange(DateTime d1, DateTime d2, DateTi
     return d2 < a1 && d1 < a2;
 }
 
-std::vector<int> TrainCrossingAnalysis::GetToOtherStationIDs(bool bIsMainLine, const TrainItem& item,
+std::vector<int> TrainCrossingAnalysis::GetToOtherStationIDs(int nLineID, const TrainItem& item,
                                                              const std::vector<std::string>& names) {
     const StartStopStationsInfo& info = item.GetStartStopStationsInfo();
     std::vector<int> ids;
     if (info.ToOtherStnNameDic().empty() && info.FromOtherStnNameDic().empty()) return ids;
+    const bool bIsMainLine = nLineID == 0;
+    // A branch's own junctions of this train, empty where it has none.
+    const std::string* ownTo = bIsMainLine ? nullptr : info.ToOtherStnNameDic().find(nLineID);
+    const std::string* ownFrom = bIsMainLine ? nullptr : info.FromOtherStnNameDic().find(nLineID);
     bool away = false;
     for (int i = 0; i < static_cast<int>(names.size()); ++i) {
-        const bool to = info.ContainsThisToOtherStation(names[i]);
-        const bool from = info.ContainsThisFromOtherStation(names[i]);
+        const bool to = bIsMainLine ? info.ContainsThisToOtherStation(names[i]) : ownTo && *ownTo == names[i];
+        const bool from = bIsMainLine ? info.ContainsThisFromOtherStation(names[i]) : ownFrom && *ownFrom == names[i];
         const bool back = bIsMainLine ? from : to;
         const bool leave = bIsMainLine ? to : from;
         if (away && back) {

@@ -88,8 +88,10 @@ public:
     static bool IsTooNear(TimeSpan gap, bool bisurban);
     static bool IsIncorrectSiding(DateTime d1, DateTime d2, DateTime a1, DateTime a2);
     static bool IsIncorrectExchange(DateTime d1, DateTime d2, DateTime a1, DateTime a2);
-    // The indexes at which a train leaves the line and comes back, alternating.
-    static std::vector<int> GetToOtherStationIDs(bool bIsMainLine, const TrainItem& item,
+    // The indexes at which a train leaves the line and comes back, alternating, on line nLineID
+    // (0: the main line) with the station list names. On a branch line only the train's junctions
+    // of that branch count: a junction it shares with another branch is no way off this one.
+    static std::vector<int> GetToOtherStationIDs(int nLineID, const TrainItem& item,
                                                  const std::vector<std::string>& names);
     // Is the train away on stretch s (station s to s + 1)? The first listed index after s decides.
     static bool IsOnOtherLine(const std::vector<int>& ids, int s);

@@ -80,8 +80,8 @@ TimeSpan TripAnalysisInfo::GetRequiredTime() const {
 }
 
 float TripAnalysisInfo::GetTripSpeed() const {
-    const float seconds = static_cast<float>(GetRequiredTime().TotalSeconds());
-    return distance_ / seconds * 3600.0f;
+    // In double, rounded once: 15 km in 15 min is 60 km/h exactly.
+    return static_cast<float>(static_cast<double>(distance_) / GetRequiredTime().TotalSeconds() * 3600.0);
 }
 
 std::string TripAnalysisInfo::GetStartStnName() const {
@@ -357,6 +357,13 @@ bool TripAnalysis::StartAnalysis(bool bisdpt, const std::string& strStartStnName
         transfers.clear();
         AnalyzeThisTrain(td, start, end, chain, transfers);
         if (chain.empty()) continue;
+        if (bisdpt && chain.front() != td) {
+            // Changed at the start itself: the riding chance leaves with the other train.
+            const DateTime dpt = chain.front()->Dpt(start);
+            if (!funcLibIntfc_.CompareTimes(windowStart, dpt, true) ||
+                !funcLibIntfc_.CompareTimes(dpt, windowEnd, true))
+                continue;
+        }
         if (!bisdpt) {
             const DateTime arr = chain.back()->Arr(end);
             if (!funcLibIntfc_.CompareTimes(windowStart, arr, true) ||
@@ -377,6 +384,24 @@ void TripAnalysis::AnalyzeThisTrain(TrainData* train, int boarding, int end, std
     auto fail = [&] {
         chain.clear();
         transfers.clear();
+    };
+    // Leaves the train at station x for the other one.
+    auto changeTo = [&](TrainData* other, int x) {
+        // At the station where it was boarded the passenger never rides the train: no leg from a
+        // station to itself, the other train is boarded right there instead.
+        if (x != boarding) {
+            chain.push_back(train);
+            transfers.push_back(x);
+        }
+        // Back onto a train ridden before: the passenger stays aboard it, and the detour after
+        // its earlier leg is cut out; it arrives all the same.
+        auto again = std::find(chain.begin(), chain.end(), other);
+        if (again != chain.end()) {
+            transfers.resize(static_cast<std::size_t>(again - chain.begin()));
+            chain.erase(again, chain.end());
+        }
+        train = other;
+        boarding = x;
     };
     for (;;) {
         if (std::find(boarded.begin(), boarded.end(), std::pair<const TrainData*, int>(train, boarding)) !=
@@ -437,10 +462,7 @@ void TripAnalysis::AnalyzeThisTrain(TrainData* train, int boarding, int end, std
                 const int x = GetExchangeStationName(td, *other, sidingStation, boarding);
                 if (x < 0) continue;
                 if (x != GetPreviousStop(*other, end)) {
-                    chain.push_back(train);
-                    transfers.push_back(x);
-                    train = other;
-                    boarding = x;
+                    changeTo(other, x);
                     bChanged = true;
                     break;
                 }
@@ -458,10 +480,7 @@ void TripAnalysis::AnalyzeThisTrain(TrainData* train, int boarding, int end, std
                 return;
             }
             if (GetExchangeStationName(td, *next, q, boarding) >= 0) {
-                chain.push_back(train);
-                transfers.push_back(q);
-                train = next;
-                boarding = q;
+                changeTo(next, q);
                 continue;
             }
         } else if (td.IsNormalStop(end)) {
@@ -478,10 +497,7 @@ void TripAnalysis::AnalyzeThisTrain(TrainData* train, int boarding, int end, std
         const int x = GetExchangeStationName(td, *next, end, boarding);
         const int last = transfers.empty() ? -1 : transfers.back();
         if (x >= 0 && x != last) {
-            chain.push_back(train);
-            transfers.push_back(x);
-            train = next;
-            boarding = x;
+            changeTo(next, x);
             continue;
         }
         fail();

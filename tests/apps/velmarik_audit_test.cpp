@@ -241,6 +241,22 @@ TEST_F(AuditTest, OutputThatCannotBeWrittenIsNotASuccess) {
     EXPECT_NE(Slurp(dir_ / "err.txt").find("standard output"), std::string::npos);
 }
 
+TEST_F(AuditTest, ImportCsvIgnoresTrailingCommasAndNamesASurplusField) {
+    const fs::path doc = Write("diagram.xml", Slurp(std::string(VELMARIK_SOURCE_DIR) + "/examples/velmarik_main_line.xml"));
+    // A spreadsheet export: a trailing comma on every line.
+    const fs::path trailing =
+        Write("trailing.csv", "種別,,普通,\r\n番号,,9001M,\r\n名前,,,\r\n号,,,\r\n中岡,,600,\r\n宮谷,,605,\r\n");
+    Outcome r = Audit("import-csv --encoding utf-8 '" + doc.string() + "' '" + trailing.string() + "'");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("時刻情報の追加が終了しました"), std::string::npos) << r.out;
+    // A time right of the last train is named with its line and column.
+    const fs::path surplus = Write("surplus.csv", "種別,,普通\r\n番号,,9001M\r\n名前,,\r\n号,,\r\n中岡,,600,601\r\n");
+    r = Audit("import-csv --encoding utf-8 '" + doc.string() + "' '" + surplus.string() + "'");
+    EXPECT_EQ(r.code, 3);
+    EXPECT_NE(r.err.find("surplus.csv:5: import stopped: 5行目：4列目：601に当たる列車がありません"), std::string::npos)
+        << r.err;
+}
+
 TEST_F(AuditTest, ImportCsvInTheWrongEncodingSaysWhichToGive) {
     const fs::path doc = Write("diagram.xml", Slurp(std::string(VELMARIK_SOURCE_DIR) + "/examples/velmarik_main_line.xml"));
     const std::string utf8 = "種別,,普通\r\n番号,,9001M\r\n名前,,\r\n号,,\r\n中岡,,600\r\n";

@@ -352,7 +352,8 @@ TEST_F(EditorTest, TheDiagramContextMenuFollowsTheSelection) {
     const std::vector<bool> visible = {false, false, false, true, true, true, true, true, false, true, true, false};
     for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i]->isVisible(), visible[i]) << "item " << i;
     // Commands without their dialog are shown disabled; the others can be used.
-    EXPECT_FALSE(items[4]->isEnabled());
+    EXPECT_TRUE(items[4]->isEnabled());
+    EXPECT_TRUE(items[5]->isEnabled());
     EXPECT_TRUE(items[6]->isEnabled());
     EXPECT_TRUE(items[9]->isEnabled());
 }

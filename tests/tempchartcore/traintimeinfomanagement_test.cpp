@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "support/fixtures.h"
 #include "tempchartcore/testdiagram.h"
 
 namespace velmarik {
@@ -122,6 +123,27 @@ TEST(TrainTimeInfoManagement, StationWhereEveryTrainEndsHasNoEntry) {
     EXPECT_EQ(mgmt.FindStation("B"), nullptr);
     std::vector<TrainItem*> calculated;
     EXPECT_EQ(mgmt.GetNearestTrain(r, calculated, "B", d.Names(), d.Stations()), nullptr);
+}
+
+TEST(TrainTimeInfoManagement, TrainsAreIndexedOnlyWhereTheyRun) {
+    // The branch train b (J-X1-X2) has no departure at the main-line stations Q and D, and the
+    // main-line trains none on the branch; the next train after 1 at Q is 2.
+    ChartCoreInterface core;
+    ASSERT_TRUE(testing::OpenFixture(core, "departures_where_trains_run.xml"));
+    TrainTimeInfoManagement mgmt(core);
+    mgmt.Initialize();
+    EXPECT_EQ(IDs(*mgmt.FindStation("Q")->Trains(true).GetTrainsListPtr(6)), (std::vector<std::string>{"2"}));
+    EXPECT_EQ(mgmt.FindStation("D"), nullptr);
+    EXPECT_EQ(IDs(*mgmt.FindStation("J")->Trains(true).GetTrainsListPtr(6)), (std::vector<std::string>{"1", "b"}));
+    EXPECT_EQ(IDs(*mgmt.FindStation("X1")->Trains(true).GetTrainsListPtr(6)), (std::vector<std::string>{"b"}));
+    EXPECT_EQ(mgmt.FindStation("X1")->Trains(true).GetRecordedTime("b"), T(6, 14));
+    const TrainItem* arriving = core.GetTrainInfo().FindTrain("1");
+    ASSERT_NE(arriving, nullptr);
+    std::vector<TrainItem*> calculated;
+    const TrainItem* next = mgmt.GetNearestTrain(*arriving, calculated, "Q", *core.GetStationNamesForThisLineID(0),
+                                                 *core.GetStationsDicForThisLineID(0));
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->ID(), "2");
 }
 
 }  // namespace

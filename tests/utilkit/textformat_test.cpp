@@ -76,11 +76,25 @@ TEST(FormatFixed, RoundsTheDecimalValueHalfAwayFromZero) {
     for (const auto& c : cases) EXPECT_EQ(FormatFixed(c.value, c.decimals), c.text) << c.value;
 }
 
-TEST(FormatFixed, SinglePrecisionRoundsFromSevenDigits) {
-    // 2.0005f is 2.00049996...; its seven-digit decimal value is 2.000500.
-    EXPECT_EQ(FormatFixed(2.0005f, 3), "2.001");
-    EXPECT_EQ(FormatFixed(static_cast<double>(2.0005f), 3), "2.000");
-    EXPECT_EQ(FormatFixed(12.5f, 3), "12.500");
+TEST(FormatFixed, SinglePrecisionRoundsTheExactValueOnce) {
+    const struct {
+        float value;
+        const char* text;
+    } cases[] = {
+        // 743.80047607...: its seven-digit form 743.8005 would round up to 743.801.
+        {743.80047607f, "743.800"},
+        // 2.00049996...; seven digits would make it 2.000500 and then 2.001.
+        {2.0005f, "2.000"},
+        // Exact halves go away from zero.
+        {0.0625f, "0.063"},
+        {-0.0625f, "-0.063"},
+        {12.5f, "12.500"},
+        {-0.0004f, "0.000"},
+        {1e-30f, "0.000"},
+        {3.4e38f, "339999995214436424907732413799364296704.000"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatFixed(c.value, 3), c.text) << c.value;
+    EXPECT_EQ(FormatFixed(0.5f, 0), "1");
     EXPECT_EQ(FormatFixed(7, 3), "7.000");
 }
 

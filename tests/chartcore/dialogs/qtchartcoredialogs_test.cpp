@@ -2,7 +2,9 @@
 #include "chartcore/dialogs/qtchartcoredialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDialog>
 #include <QListWidget>
 #include <QPushButton>
@@ -11,32 +13,18 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "chartcore/model/diagramsetting.h"
 #include "chartcore/model/trainitem.h"
 #include "chartcore/operations/carmanagementinfo.h"
 #include "chartcore/operations/trainsplitmergeinfo.h"
+#include "support/fakes.h"
+#include "support/modaldialog.h"
 
 namespace velmarik {
 namespace {
 
-// Acts on the modal dialog once exec() has shown it. When none is up, every visible dialog is
-// rejected so that the test fails on its expectations instead of waiting forever.
-void WhenModal(std::function<void(QWidget&)> act) {
-    QTimer::singleShot(0, [act] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            act(*modal);
-            return;
-        }
-        ADD_FAILURE() << "no modal dialog";
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QDialog*>(top); d && d->isVisible()) d->reject();
-    });
-}
-
-void Click(QWidget& dialog, const char* button) {
-    auto* b = dialog.findChild<QPushButton*>(button);
-    ASSERT_NE(b, nullptr) << button;
-    QTest::mouseClick(b, Qt::LeftButton);
-}
+using velmarik::testing::Click;
+using velmarik::testing::WhenModal;
 
 TEST(QtChartCoreDialogs, SelectTrainGivesThePositionOrNothing) {
     TrainItem a, b;
@@ -78,6 +66,54 @@ TEST(QtChartCoreDialogs, AssignSubCarsGivesTheIndexesOrNothing) {
         Click(w, "CancelButton");
     });
     EXPECT_FALSE(dialogs.AssignSubCars(t1, t2, rosters, splitmerge).has_value());
+}
+
+TEST(QtChartCoreDialogs, KindsTrainsAndSettingsComeBackOnOKWithMessagesOnThePort) {
+    velmarik::testing::FakeMessageBox messages;
+    QtChartCoreDialogs dialogs(nullptr, &messages);
+
+    const DiagramSetting defaults;
+    std::vector<TrainTypeSetting> kinds;
+    for (const TrainTypeSetting* kind : defaults.GetTrainTypeSettings()) kinds.push_back(*kind);
+    WhenModal([](QWidget& w) {
+        Click(w, "AddButton");
+        Click(w, "CancelButton");
+    });
+    EXPECT_EQ(dialogs.EditTrainTypes(kinds), DialogResult::Cancel);
+    EXPECT_EQ(kinds.size(), 3u);
+    WhenModal([](QWidget& w) {
+        Click(w, "AddButton");
+        Click(w, "OKButton");
+    });
+    EXPECT_EQ(dialogs.EditTrainTypes(kinds), DialogResult::OK);
+    ASSERT_EQ(kinds.size(), 4u);
+    EXPECT_EQ(kinds[3].Type(), "種別1");
+
+    TrainProperties values;
+    values.id = "101";
+    WhenModal([](QWidget& w) {
+        w.findChild<QLineEdit*>("IDTextBox")->setText("102");
+        Click(w, "OKButton");  // refused, on the port
+        Click(w, "CancelButton");
+    });
+    EXPECT_FALSE(dialogs.EditTrain({"101", "102"}, {"普通", "急行", "特急"}, values));
+    EXPECT_EQ(values.id, "101");
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"列車番号が重複しています"});
+
+    WhenModal([](QWidget& w) {
+        w.findChild<QCheckBox*>("BeginCheckBox")->setChecked(true);
+        Click(w, "OKButton");
+    });
+    const auto flags = dialogs.EditToOtherLine(ToOtherLineFlags{});
+    ASSERT_TRUE(flags.has_value());
+    EXPECT_TRUE(flags->toother_begin);
+
+    DiagramSettingValues setting;
+    WhenModal([](QWidget& w) { Click(w, "OkButton"); });
+    EXPECT_EQ(dialogs.EditDiagramSetting({"普通"}, setting), DialogResult::OK);
+    TimetableSetting timetable;
+    WhenModal([](QWidget& w) { Click(w, "CancelButton"); });
+    EXPECT_FALSE(dialogs.EditTimetableSetting(timetable));
 }
 
 }  // namespace

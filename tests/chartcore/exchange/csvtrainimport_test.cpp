@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "chartcore/facade/chartcoreinterface.h"
+#include "chartcore/exchange/traincount.h"
 #include "support/fakes.h"
+#include "tests/chartcore/facade/facadefixture.h"
 
 using namespace velmarik;
 using velmarik::testing::FakeMessageBox;
@@ -103,7 +105,8 @@ TEST_F(CsvImportTest, TimeFieldForms) {
 
 TEST_F(CsvImportTest, StopsLeaveTheDiagramUnchanged) {
     EXPECT_FALSE(Import({",,普通", ",,1", ",,", ",,"}));
-    EXPECT_EQ(log, (std::vector<std::string>{"時刻情報がありません"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"時刻情報がありません",
+                                             "5行目で取り込みを中止しました（ダイヤグラムは変更されていません）"}));
 
     EXPECT_FALSE(Import({",,普通,普通", ",,7,7", ",,", ",,", "A,,600,601"}));
     EXPECT_TRUE(LogHas("列車番号7はCSVファイル内で重複しています"));
@@ -145,4 +148,119 @@ TEST_F(CsvImportTest, UnknownStationIsWarnedAndKept) {
     EXPECT_TRUE(Import({",,普通", ",,1", ",,", ",,", "X,,600"}));
     EXPECT_TRUE(LogHas("5行目：X駅は存在しません"));
     EXPECT_TRUE(core.GetTrainInfo().GetTrain(true, 0)->FindThisTimeTableItem("X"));
+}
+
+TEST_F(CsvImportTest, TrailingCommasAndSurplusFields) {
+    // A trailing comma on every line, and blank lines at the end: one train, imported.
+    ASSERT_TRUE(Import({",,普通,", ",,11,", ",,,", ",,,", "A,,600,", "B,,605,", "", ""})) << log.back();
+    ASSERT_EQ(core.GetTrainInfo().GetTrainCount(true), 1);
+    EXPECT_EQ(core.GetTrainInfo().GetTrain(true, 0)->GetTime("B"), DateTime::OnReferenceDay(6, 5, 0));
+
+    // Empty surplus fields on a time line are what a trailing comma leaves there alone.
+    core.GetTrainInfo().ClearAllInfo();
+    EXPECT_TRUE(Import({",,普通", ",,12", ",,", ",,", "A,,600,,,", "B,,605, "})) << log.back();
+
+    // A column that is empty in line 1 but holds a number in line 2 is a train (of the first kind).
+    core.GetTrainInfo().ClearAllInfo();
+    EXPECT_TRUE(Import({",,普通,", ",,13,14", ",,", ",,", "A,,600,610"})) << log.back();
+    EXPECT_EQ(core.GetTrainInfo().GetTrainCount(true), 2);
+    EXPECT_TRUE(LogHas("4列目：列車種別の指定に誤りがあります"));
+}
+
+TEST_F(CsvImportTest, EveryStopSaysWhyAndWhere) {
+    struct Case {
+        std::vector<std::string> lines;
+        std::string reason;
+        int line, column;
+    };
+    const Case cases[] = {
+        {{",,普通", ",,1", ",,", ",,"}, "時刻情報がありません", 5, 0},
+        {{",", ",1", ",,", ",,", "A,,600"}, "列車種別の指定がありません", 1, 0},
+        {{",,普通,普通", ",,1", ",,", ",,", "A,,600"}, "列車番号の指定列が足りません", 2, 4},
+        {{",,普通,普通", ",,1,", ",,", ",,", "A,,600,601"}, "列車番号が空白です", 2, 4},
+        {{",,普通", ",,1", ",,", ",,", "A,,600,601"}, "5行目：4列目：601に当たる列車がありません（列車は3～3列目です）", 5, 4},
+        {{",,普通", ",,1", ",,", ",,", "A,,600", "B,,6:6:6:6"}, "3列目：6:6:6:6は時刻ではありません", 6, 3},
+        {{",,普通", ",,1", ",,", ",,", "X,,600", ",,601"}, "Xは駅名ではありません", 6, 3},
+        {{",,普通", ",,1", ",,", ",,", "A,,600", "", "B,,610"}, "6行目：時刻情報の指定がありません", 6, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        CsvTrainImport import(core, true, messages);
+        EXPECT_FALSE(import.ExecuteCSVImport(c.lines));
+        EXPECT_EQ(import.GetStopReason(), c.reason);
+        EXPECT_EQ(import.GetStopLine(), c.line);
+        EXPECT_EQ(import.GetStopColumn(), c.column);
+        const auto& l = import.GetLog();
+        ASSERT_GE(l.size(), 2u);
+        EXPECT_EQ(l[l.size() - 2], c.reason);
+        const std::string where = std::to_string(c.line) + "行目" + (c.column ? std::to_string(c.column) + "列目" : "");
+        EXPECT_EQ(l.back(), where + "で取り込みを中止しました（ダイヤグラムは変更されていません）");
+        EXPECT_EQ(core.GetTrainInfo().GetTrainCount(true), 0);
+    }
+}
+
+// The real-world files, on the stations and kinds of the bundled example.
+class CsvImportFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(core.OnOpenFile(std::string(VELMARIK_SOURCE_DIR) + "/examples/velmarik_main_line.xml"));
+        downBefore = core.GetTrainInfo().GetTrainCount(true);
+    }
+    static std::string Data(const std::string& name) { return std::string(VELMARIK_TEST_DATA) + "/" + name; }
+    velmarik::testing::FacadeHarness h;
+    ChartCoreInterface& core = h.core;
+    FakeMessageBox messages;
+    int downBefore = 0;
+};
+
+TEST_F(CsvImportFileTest, ShiftJisExportWithTrailingCommasAndSeconds) {
+    CsvTrainImport import(core, true, messages);
+    ASSERT_TRUE(import.ExecuteCSVImport(Data("csv_sjis_trailing_commas.csv"))) << import.GetLog().back();
+    EXPECT_EQ(import.GetAddedTrainIDs(), (std::vector<std::string>{"9001M", "9003M"}));
+    const TrainInfo& trains = core.GetTrainInfo();
+    ASSERT_EQ(trains.GetTrainCount(true), downBefore + 2);
+    const TrainItem* local = trains.FindTrain("9001M");
+    const TrainItem* express = trains.FindTrain("9003M");
+    ASSERT_TRUE(local && express);
+    EXPECT_EQ(express->Type(), 1);
+    EXPECT_EQ(express->GetCombinedTrainName(), "はやせ5号");
+    EXPECT_EQ(local->GetTime(false, "宮谷"), DateTime::OnReferenceDay(6, 5, 30));
+    EXPECT_EQ(local->GetTime(true, "宮谷"), DateTime::OnReferenceDay(6, 6, 0));
+    EXPECT_TRUE(express->IsPassage("宮谷"));
+    EXPECT_EQ(express->GetTime("原北"), DateTime::OnReferenceDay(6, 18, 15));
+}
+
+TEST_F(CsvImportFileTest, MissingAndUtf8FilesSayWhyAndChangeNothing) {
+    CsvTrainImport missing(core, true, messages);
+    EXPECT_FALSE(missing.ExecuteCSVImport(Data("no_such_file.csv")));
+    EXPECT_EQ(missing.GetStopReason(), "ファイルが存在しません：" + Data("no_such_file.csv"));
+
+    CsvTrainImport utf8(core, true, messages);
+    EXPECT_FALSE(utf8.ExecuteCSVImport(Data("csv_utf8.csv")));
+    EXPECT_NE(utf8.GetStopReason().find("UTF-8で保存されたファイルです"), std::string::npos) << utf8.GetStopReason();
+    EXPECT_EQ(core.GetTrainInfo().GetTrainCount(true), downBefore);
+}
+
+TEST_F(CsvImportFileTest, CountRightAfterImportSeesTheImportedTrains) {
+    // The facade runs the import as the dialog does and gives the new trains their derived stations.
+    h.files.answers.push_back(Data("csv_sjis_trailing_commas.csv"));
+    h.dialogs.csvImport = [this](ChartCoreInterface& c) {
+        CsvTrainImport import(c, true, messages);
+        const bool imported = import.ExecuteCSVImport(Data("csv_sjis_trailing_commas.csv"));
+        return CsvImportOutcome{DialogResult::OK, imported, import.GetAddedTrainIDs()};
+    };
+    ASSERT_EQ(core.OnCSVImport(true), (std::vector<std::string>{"9001M", "9003M"}));
+
+    const std::vector<std::string>& names = *core.GetStationNamesForThisLineID(0);
+    const int nakaoka = static_cast<int>(std::find(names.begin(), names.end(), "中岡") - names.begin());
+    const int harakita = static_cast<int>(std::find(names.begin(), names.end(), "原北") - names.begin());
+    auto rowsOf = [&](int station) {
+        std::vector<std::pair<std::string, BeginEndType>> found;
+        for (const TrainCountRow& row : TrainCount(core).Count(0, station))
+            if (row.trainID.rfind("900", 0) == 0) found.push_back({row.trainID, row.type});
+        return found;
+    };
+    using P = std::pair<std::string, BeginEndType>;
+    EXPECT_EQ(rowsOf(nakaoka), (std::vector<P>{{"9001M", BeginEndType::Begin}, {"9003M", BeginEndType::Begin}}));
+    EXPECT_EQ(rowsOf(harakita), (std::vector<P>{{"9001M", BeginEndType::End}, {"9003M", BeginEndType::End}}));
 }

@@ -337,6 +337,60 @@ TEST_F(DialogsTest, BulkShiftRefusalsAndCancel) {
     EXPECT_FALSE(h.core.Modified());
 }
 
+TEST_F(DialogsTest, BulkShiftAcrossMidnightIsAskedFirst) {
+    grid.SetText(0, 3, "1000");
+    grid.Select({{0, 3}});
+    // 10:00 moved 14 hours later lands on the next day: asked, and No changes nothing.
+    h.dialogs.timeShift = TimeShiftValues{14, 0, 0, true};
+    h.messages.Answer(DialogResult::No);
+    EXPECT_EQ(h.core.OnAllTimeModification(true, grid), std::nullopt);
+    EXPECT_EQ(h.messages.Last().caption, "確認");
+    EXPECT_EQ(h.messages.Last().text,
+              "列車番号101のA駅の時刻10:00が日付をまたいで翌日へ移動します\r\n時刻は同じ日の時刻として記録されます。続けますか?");
+    EXPECT_EQ(Down(0).GetTime(true, "A"), At(10, 0));
+    EXPECT_FALSE(h.core.Modified());
+    // Yes: the time folds onto the day, as a train running after midnight.
+    h.messages.Answer(DialogResult::Yes);
+    EXPECT_EQ(h.core.OnAllTimeModification(true, grid), std::vector<int>{0});
+    EXPECT_EQ(Down(0).GetTime(true, "A"), At(0, 0));
+    // A shift that stays within the day asks nothing.
+    const std::size_t asked = h.messages.shown.size();
+    h.dialogs.timeShift = TimeShiftValues{0, 5, 0, true};
+    EXPECT_EQ(h.core.OnAllTimeModification(true, grid), std::vector<int>{0});
+    EXPECT_EQ(h.messages.shown.size(), asked);
+}
+
+TEST_F(DialogsTest, PatternBeyondTheDirectionsLimitIsRefusedBeforeCreating) {
+    for (int i = 0; i < ChartCoreInterface::kMaxTrainsPerDirection - 4; ++i) AddTrain(h.core, true, "x" + std::to_string(i), {});
+    grid = FakeGrid::ForStations({{"A"}, {"B", true, true}, {"C"}}, h.core.GetTrainInfo().GetTrainCount(true));
+    grid.SetCurrentCell(0, 3);
+    grid.Select({{0, 3}, {0, 4}});
+    h.dialogs.pattern = PatternDiagramValues{10, 0, 2};  // 4 copies: two too many
+    const int before = h.core.GetTrainInfo().GetTrainCount(true);
+    EXPECT_EQ(h.core.OnPatternDiagram(true, grid), 0);
+    EXPECT_EQ(h.core.GetTrainInfo().GetTrainCount(true), before);
+    EXPECT_EQ(h.messages.Last().text, "パターンダイヤで4本の列車が作成されますが、1方向の列車は10000本までです（現在9998本）");
+    h.dialogs.pattern = PatternDiagramValues{10, 0, 1};  // 2 copies fit
+    EXPECT_EQ(h.core.OnPatternDiagram(true, grid), 2);
+    EXPECT_EQ(h.core.GetTrainInfo().GetTrainCount(true), before + 2);
+}
+
+TEST_F(DialogsTest, NumberingNeverTakesAnotherTrainsNumber) {
+    AddTrain(h.core, false, "303M", {});
+    grid.SetCurrentCell(0, 3);
+    grid.Select({{0, 3}, {0, 4}});
+    h.dialogs.autoTrainID = AutoTrainIDValues{301, "M", "", 1};
+    EXPECT_EQ(h.core.OnAutoTrainID(true, grid), std::nullopt);
+    EXPECT_EQ(h.messages.Last().text, "列車番号303Mは上りの他の列車がすでに使っています。別の番号を指定してください");
+    EXPECT_EQ(Down(0).ID(), "101");
+    EXPECT_FALSE(h.core.Modified());
+    // The selected trains' own numbers may be handed round among them.
+    h.dialogs.autoTrainID = AutoTrainIDValues{101, "", "", 1};
+    EXPECT_TRUE(h.core.OnAutoTrainID(true, grid));
+    EXPECT_EQ(Down(0).ID(), "101");
+    EXPECT_EQ(Down(1).ID(), "103");
+}
+
 TEST_F(DialogsTest, ManualTrainOrderIsTakenOverOnlyWhenComplete) {
     AddTrain(h.core, true, "105", {});
     h.dialogs.trainSequence = std::vector<int>{0, 0, 1};

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "support/fixtures.h"
 #include "tempchartcore/testdiagram.h"
 
 namespace velmarik {
@@ -184,6 +185,19 @@ TEST(SpecialRunBranch, TrainFromTheJunctionHasTheWholeBranchAsItsRoute) {
     ASSERT_TRUE(audit.Contains(1, "b"));
     EXPECT_EQ(audit.GetResult(1)->Items()[0].StnNames(), (std::vector<std::string>{"B", "X1", "X2", "X3", "X4"}));
     EXPECT_EQ(audit.GetStopRatio(1, "b"), 3.0f / 5.0f);
+}
+
+TEST(SpecialRunSpeed, SpeedOnABandsBoundIsTheBound) {
+    // 2.5 km in 150 s and 15 km in 15 min are 60 km/h exactly and score 0.6, not 0.7.
+    ChartCoreInterface core;
+    ASSERT_TRUE(testing::OpenFixture(core, "boundary_speeds.xml"));
+    SpecialRunAudit audit(core, core.ExFuncLib());
+    audit.StartAnalysis();
+    for (const char* id : {"E1", "E2"}) {
+        EXPECT_EQ(audit.GetTrainSpeed(1, id), 60.0f) << id;
+        EXPECT_EQ(SpecialRunAudit::GetScoreOfTrainSpeed(audit.GetTrainSpeed(1, id)), 0.6f) << id;
+    }
+    EXPECT_EQ(audit.GetMeanTrainSpeed(1), 60.0f);
 }
 
 TEST_F(SpecialRun, OneKindOnlyGivesNoEntries) {

@@ -5,6 +5,7 @@
 #include "chartcore/operations/automatictraininfo.h"
 #include "runaudit/analyses/traincrossinganalysis_drawing.h"
 #include "support/fakes.h"
+#include "support/fixtures.h"
 #include "tempchartcore/tempchartcoreinterface.h"
 #include "tempchartcore/testdiagram.h"
 
@@ -166,6 +167,73 @@ TEST(TrainCrossingAnalysis, AwayFromTheNextListedIndexAfterTheStretch) {
     EXPECT_FALSE(TrainCrossingAnalysis::IsOnOtherLine({2}, 0));  // left, never back: the line ends there
 }
 
+// Every finding of a run as "kind id1/id2[stations]".
+std::vector<std::string> Findings(const TrainCrossingAnalysis& a) {
+    std::vector<std::string> found;
+    for (int i = 0; i < a.GetTooNearResultCount(); ++i) {
+        const TooNearRunAuditInfo* r = a.GetThisTooNearResult(i);
+        found.push_back("near " + r->ID1() + "/" + r->ID2() + "[" + r->Name() + "]");
+    }
+    for (int i = 0; i < a.GetIncorrectSidingResultCount(); ++i) {
+        const IncorrectSidingRunAuditInfo* r = a.GetThisIncorrectSidingResult(i);
+        found.push_back("siding " + r->ID1() + "/" + r->ID2() + "[" + r->Name1() + "-" + r->Name2() + "]");
+    }
+    for (int i = 0; i < a.GetIncorrectExchangeResultCount(); ++i) {
+        const IncorrectExchangeRunAuditInfo* r = a.GetThisIncorrectExchangeResult(i);
+        found.push_back("exchange " + r->ID1() + "/" + r->ID2() + "[" + r->Name1() + "-" + r->Name2() + "]");
+    }
+    return found;
+}
+
+struct BranchFixtureCase {
+    const char* fixture;
+    std::vector<std::string> ids;  // the two trains, for the run on selected trains
+    std::vector<std::string> findings;
+};
+
+class BranchFixture : public ::testing::TestWithParam<BranchFixtureCase> {};
+
+TEST_P(BranchFixture, BranchLinesCheckTheTrainsThatRunThere) {
+    const BranchFixtureCase& c = GetParam();
+    ChartCoreInterface core;
+    ASSERT_TRUE(testing::OpenFixture(core, c.fixture));
+    TempChartCoreInterface temp(core);
+    temp.InitializeTempChartCore();
+    TrainCrossingAnalysis whole(core, temp);
+    whole.StartAnalysis(false, nullptr);
+    EXPECT_EQ(Findings(whole), c.findings) << c.fixture;
+    EXPECT_EQ(whole.GetFinalScore(), c.findings.empty() ? 1.0f : 0.0f);
+    std::vector<TrainItem*> selected;
+    for (const std::string& id : c.ids) selected.push_back(core.GetTrainInfo().FindTrain(id));
+    TrainCrossingAnalysis some(core, temp);
+    ASSERT_TRUE(some.StartAnalysisForSelectedTrains(false, &selected));
+    EXPECT_EQ(Findings(some), c.findings) << c.fixture;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BranchFixture,
+    ::testing::Values(
+        // M runs the main line past the loop; along the loop it would overtake Bt and follow it
+        // too near at Y1.
+        BranchFixtureCase{"crossing_main_train_off_branch.xml", {"M", "Bt"}, {}},
+        // T1 runs over the middle branch between two others; T2 overtakes it there.
+        BranchFixtureCase{"crossing_chained_branches.xml", {"T1", "T2"}, {"siding T1/T2[Q1-Q2]"}}));
+
+TEST(TrainCrossingAnalysis, OnABranchOnlyItsOwnJunctionsCount) {
+    // T1 comes off the west branch at J and goes on to the east branch at K; on the middle
+    // branch (J Q1 Q2 K) it leaves only at K, that branch's own end junction.
+    ChartCoreInterface core;
+    ASSERT_TRUE(testing::OpenFixture(core, "crossing_chained_branches.xml"));
+    const TrainItem* t1 = core.GetTrainInfo().FindTrain("T1");
+    ASSERT_NE(t1, nullptr);
+    const StationNames& middle = *core.GetStationNamesForThisLineID(2);
+    ASSERT_EQ(middle, (StationNames{"J", "Q1", "Q2", "K"}));
+    EXPECT_EQ(TrainCrossingAnalysis::GetToOtherStationIDs(2, *t1, middle), (std::vector<int>{3}));
+    // On the main line J and K are where it runs on the branches.
+    EXPECT_EQ(TrainCrossingAnalysis::GetToOtherStationIDs(0, *t1, *core.GetStationNamesForThisLineID(0)),
+              (std::vector<int>{1, 2, 2}));
+}
+
 // Down trains 1 and 2 overtake between B and C (double track); up train 3 meets both between C
 // and D (single track).
 TEST(TrainCrossingAnalysis, SelectedTrainsAreCheckedPairByPairInSelectionOrder) {
@@ -174,28 +242,14 @@ TEST(TrainCrossingAnalysis, SelectedTrainsAreCheckedPairByPairInSelectionOrder) 
     TrainItem& t1 = x.d.Train(true, "1", {At("B", T(10, 0)), At("C", T(10, 6)), At("D", T(10, 12))});
     TrainItem& t2 = x.d.Train(true, "2", {At("B", T(10, 2)), At("C", T(10, 5)), At("D", T(10, 20))});
     TrainItem& t3 = x.d.Train(false, "3", {At("D", T(10, 8)), At("C", T(10, 11)), At("B", T(10, 20))});
-    auto records = [](const TrainCrossingAnalysis& a) {
-        std::vector<std::string> r;
-        for (int i = 0; i < a.GetTooNearResultCount(); ++i)
-            r.push_back("near " + a.GetThisTooNearResult(i)->ID1() + "/" + a.GetThisTooNearResult(i)->ID2());
-        for (int i = 0; i < a.GetIncorrectSidingResultCount(); ++i) {
-            const IncorrectSidingRunAuditInfo* s = a.GetThisIncorrectSidingResult(i);
-            r.push_back("siding " + s->ID1() + "/" + s->ID2() + "[" + s->Name1() + "-" + s->Name2() + "]");
-        }
-        for (int i = 0; i < a.GetIncorrectExchangeResultCount(); ++i) {
-            const IncorrectExchangeRunAuditInfo* e = a.GetThisIncorrectExchangeResult(i);
-            r.push_back("exchange " + e->ID1() + "/" + e->ID2() + "[" + e->Name1() + "-" + e->Name2() + "]");
-        }
-        return r;
-    };
     // The whole diagram: the down train comes first in every exchange.
-    EXPECT_EQ(records(x.Run(true)),
+    EXPECT_EQ(Findings(x.Run(true)),
               (std::vector<std::string>{"siding 1/2[B-C]", "exchange 1/3[C-D]", "exchange 2/3[C-D]"}));
 
     TrainCrossingAnalysis selected(x.d.core, *x.temp);
     std::vector<TrainItem*> sel{&t3, &t1, &t2};
     EXPECT_TRUE(selected.StartAnalysisForSelectedTrains(true, &sel));
-    EXPECT_EQ(records(selected),
+    EXPECT_EQ(Findings(selected),
               (std::vector<std::string>{"siding 1/2[B-C]", "exchange 3/1[C-D]", "exchange 3/2[C-D]"}));
     EXPECT_EQ(selected.GetFinalScore(), 0.0f);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "runaudit/analyses/tripanalysis.h"
+#include "support/fixtures.h"
 #include "tempchartcore/tempchartcoreinterface.h"
 #include "tempchartcore/testdiagram.h"
 
@@ -142,6 +143,19 @@ TEST(TripChanceScores, DistanceFromStationPositions) {
     EXPECT_EQ(t.GetScoreOfTripChanceSpeed(16.0f, "C", "A"), 0.1f);   // 12 km
     EXPECT_EQ(t.GetScoreOfTripChanceSpeed(16.0f, "A", "B"), 0.8f);   // 2 km
     EXPECT_EQ(t.GetScoreOfTripChanceSpeed(16.0f, "B", "C"), 0.6f);   // 10 km
+}
+
+TEST(TripSpeed, SpeedOnABoundIsTheBound) {
+    // L1 takes 15 min for the 15 km from B to C: 60 km/h, not 60.000004.
+    ChartCoreInterface core;
+    ASSERT_TRUE(testing::OpenFixture(core, "boundary_speeds.xml"));
+    TempChartCoreInterface temp(core);
+    temp.InitializeTempChartCore();
+    TripAnalysis trip(core, temp);
+    ASSERT_TRUE(trip.StartAnalysis(true, "B", "C", 0, 0, 24, 0));
+    ASSERT_EQ(trip.GetTripCount(), 1);
+    EXPECT_EQ(trip.GetResult(0).GetTripSpeed(), 60.0f);
+    EXPECT_EQ(trip.GetMeanTripSpeed(), 60.0f);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "support/fakes.h"
+#include "support/fixtures.h"
 #include "tempchartcore/tempchartcoreinterface.h"
 #include "tempchartcore/testdiagram.h"
 #include "tools/diagramgen/diagramgen.h"
@@ -343,6 +344,54 @@ TEST_F(TripSearch, KeptTrainDataGivesTheSameResults) {
             for (int n = 0; n < fresh.GetTripCount(); ++n)
                 EXPECT_EQ(fresh.GetResult(n).GetTrainIDsList(), kept.GetResult(n).GetTrainIDsList());
         }
+}
+
+// A search on a diagram of tests/data: the riding chances as "train:from-to@departure>arrival" legs.
+std::vector<std::vector<std::string>> FixtureChances(const std::string& fixture, const std::string& from,
+                                                     const std::string& to, int nStartHour = 0, int nStartMinute = 0,
+                                                     bool bisdpt = true) {
+    ChartCoreInterface core;
+    EXPECT_TRUE(testing::OpenFixture(core, fixture));
+    TempChartCoreInterface temp(core);
+    temp.InitializeTempChartCore();
+    TripAnalysis trip(core, temp);
+    EXPECT_TRUE(trip.StartAnalysis(bisdpt, from, to, nStartHour, nStartMinute, 24, 0));
+    std::vector<std::vector<std::string>> chances;
+    for (int n = 0; n < trip.GetTripCount(); ++n) {
+        std::vector<std::string> legs;
+        for (int i = 0; i < trip.GetTrainCount(n); ++i)
+            legs.push_back(trip.GetTrainID(n, i) + ":" + trip.GetStationString(true, n, i) + "-" +
+                           trip.GetStationString(false, n, i) + "@" + trip.GetTimeString(true, n, i) + ">" +
+                           trip.GetTimeString(false, n, i));
+        chances.push_back(legs);
+    }
+    return chances;
+}
+
+TEST(TripSearchFixture, BranchTrainDoesNotBlockTheConnection) {
+    // 1 ends at Q; the branch train b never reaches Q, so the next train there is 2.
+    EXPECT_EQ(FixtureChances("departures_where_trains_run.xml", "A", "D"),
+              (std::vector<std::vector<std::string>>{{"1:A-Q@6:00>6:10", "2:Q-D@6:20>6:25"}}));
+}
+
+TEST(TripSearchFixture, NoLegFromAStationToItself) {
+    // 12 would be left at J, where it was boarded, for 14: the riding chance is 14's own, and the
+    // window is applied to its departure.
+    EXPECT_EQ(FixtureChances("trip_same_station_change.xml", "J", "D"),
+              (std::vector<std::vector<std::string>>{{"14:J-D@8:15>8:20"}}));
+    EXPECT_EQ(FixtureChances("trip_same_station_change.xml", "J", "D", 8, 16), (std::vector<std::vector<std::string>>{}));
+}
+
+TEST(TripSearchFixture, BackOnATrainRiddenBeforeStaysAboard) {
+    // From A to D the chain would go 1015M, 617M from B, 1015M again from C2; staying on 1015M
+    // arrives at the same 6:30, on either basis.
+    for (const bool bisdpt : {true, false})
+        EXPECT_EQ(FixtureChances("trip_back_on_the_same_train.xml", "A", "D", 0, 0, bisdpt),
+                  (std::vector<std::vector<std::string>>{{"1015M:A-D@6:00>6:30"}}));
+    // From B, where 617M is boarded, 1015M is never ridden before the change back at C2: that
+    // chain is a real one, leaving later than 1015M itself and so replacing it.
+    EXPECT_EQ(FixtureChances("trip_back_on_the_same_train.xml", "B", "D"),
+              (std::vector<std::vector<std::string>>{{"617M:B-C2@6:07>6:15", "1015M:C2-D@6:25>6:30"}}));
 }
 
 // Every ordered pair of a generated diagram (branch lines, overtaking expresses, single track with
