@@ -10,7 +10,8 @@ PACKAGES=(
   libpugixml-dev
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
-  qt6-base-dev
+  qt6-base-dev qt6-svg-dev
+  poppler-utils
   fonts-noto-cjk
   nlohmann-json3-dev libcli11-dev
   clang libclang-rt-14-dev

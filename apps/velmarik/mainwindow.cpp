@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "apps/velmarik/commands/analysiscommands.h"
+#include "apps/velmarik/commands/filecommands.h"
 #include "apps/velmarik/commands/operationcommands.h"
 #include "apps/velmarik/commands/routecommands.h"
 #include "apps/velmarik/commands/settingcommands.h"
@@ -103,6 +104,7 @@ MainWindow::MainWindow(EditorPorts ports, QWidget* parent)
     groups_.push_back(std::make_unique<TimetableToolCommands>(*this));
     groups_.push_back(std::make_unique<OperationCommands>(*this));
     groups_.push_back(std::make_unique<AnalysisCommands>(*this));
+    groups_.push_back(std::make_unique<FileCommands>(*this));
     for (auto& group : groups_) group->Install();
 
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
