@@ -66,7 +66,7 @@ void PaintDiagramPage(QPainter& painter, const QRectF& target, const DiagramDraw
     painter.scale(scale, scale);
     painter.translate(-content.x, -content.y);
     painter.setClipRect(QRectF(content.x, content.y, content.width, content.height));
-    qt::QtCanvas canvas(painter);
+    qt::QtCanvas canvas(painter, true);
     diagramexport::DrawPage(canvas, drawing, options.region, options.title.toStdString(), DiagramSelection{});
     painter.restore();
 }
@@ -152,7 +152,7 @@ void PaintTimetable(QPagedPaintDevice& device, QPainter& painter, const ChartCor
     const float width = static_cast<float>(page.width() / scale);
     const float height = static_cast<float>(page.height() / scale);
     const TimetablePages pages(core, bIsDown, width, height);
-    qt::QtCanvas canvas(painter);
+    qt::QtCanvas canvas(painter, true);
     for (int p = 0; p < pages.PageCount(); ++p) {
         if (p > 0) device.newPage();
         painter.save();

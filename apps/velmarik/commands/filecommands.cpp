@@ -85,14 +85,14 @@ int ExportDialog::ImageWidth() const { return width_->value(); }
 // ---- FileCommands ----
 
 void FileCommands::Install() {
-    export_ = new QAction(Q("エクスポート..."), this);
+    export_ = new QAction(Q("エクスポート..."), &window_);
     export_->setObjectName("actionExport");
     connect(export_, &QAction::triggered, this, [this] { Export(); });
-    print_ = new QAction(Q("印刷..."), this);
+    print_ = new QAction(Q("印刷..."), &window_);
     print_->setObjectName("actionPrint");
     print_->setShortcut(QKeySequence::Print);
     connect(print_, &QAction::triggered, this, [this] { Print(); });
-    auto* separator = new QAction(this);
+    auto* separator = new QAction(&window_);
     separator->setSeparator(true);
     window_.InsertIntoFileMenu(separator);
     window_.InsertIntoFileMenu(export_);
