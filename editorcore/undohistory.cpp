@@ -3,6 +3,7 @@
 #include "editorcore/undohistory.h"
 
 #include <algorithm>
+#include <functional>
 #include <new>
 #include <pugixml.hpp>
 
@@ -16,27 +17,72 @@ namespace velmarik {
 
 namespace {
 
-// The length of the common beginning and of the common end (not overlapping it) of two texts.
-std::pair<std::size_t, std::size_t> CommonEnds(const std::string& a, const std::string& b) {
-    const std::size_t shorter = std::min(a.size(), b.size());
-    const auto first = std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(shorter), b.begin());
-    const std::size_t prefix = static_cast<std::size_t>(first.first - a.begin());
-    std::size_t suffix = 0;
-    while (suffix < shorter - prefix && a[a.size() - 1 - suffix] == b[b.size() - 1 - suffix]) ++suffix;
-    return {prefix, suffix};
+// Below this size a changed part is kept whole rather than searched for common pieces.
+constexpr std::size_t kSmallPart = 4096;
+// How deep the search for common pieces goes: at most 2^kMaxDepth parts per step.
+constexpr int kMaxDepth = 12;
+// The piece of the shorter side looked for in the longer one.
+constexpr std::size_t kAnchor = 256;
+
+// The changed parts between a[a0, a1) and b[b0, b1), appended in document order. Common
+// beginnings and ends are taken off; what is left is searched for a piece of the shorter side
+// that the longer side also holds, which splits it into two smaller problems. Any split gives a
+// correct result; a good one only makes the step smaller.
+template <typename Hunk>
+void Diff(const std::string& a, std::size_t a0, std::size_t a1, const std::string& b, std::size_t b0,
+          std::size_t b1, int depth, std::vector<Hunk>& out) {
+    while (a0 < a1 && b0 < b1 && a[a0] == b[b0]) ++a0, ++b0;
+    while (a0 < a1 && b0 < b1 && a[a1 - 1] == b[b1 - 1]) --a1, --b1;
+    if (a0 == a1 && b0 == b1) return;
+    const std::size_t na = a1 - a0, nb = b1 - b0;
+    auto whole = [&] { out.push_back(Hunk{a0, b0, a.substr(a0, na), b.substr(b0, nb)}); };
+    if (depth >= kMaxDepth || std::min(na, nb) < kAnchor || std::max(na, nb) < kSmallPart) return whole();
+    // A piece from the middle of the shorter side, looked for in the longer side.
+    const bool aShorter = na <= nb;
+    const std::string& shortText = aShorter ? a : b;
+    const std::string& longText = aShorter ? b : a;
+    const std::size_t s0 = aShorter ? a0 : b0, s1 = aShorter ? a1 : b1;
+    const std::size_t l0 = aShorter ? b0 : a0, l1 = aShorter ? b1 : a1;
+    const std::size_t piece = s0 + (s1 - s0 - kAnchor) / 2;
+    const auto begin = longText.begin() + static_cast<std::ptrdiff_t>(l0);
+    const auto end = longText.begin() + static_cast<std::ptrdiff_t>(l1);
+    const auto pieceBegin = shortText.begin() + static_cast<std::ptrdiff_t>(piece);
+    const auto found = std::search(begin, end, std::boyer_moore_horspool_searcher(pieceBegin, pieceBegin + kAnchor));
+    if (found == end) return whole();
+    // The common run around the piece, as long as it goes both ways.
+    std::size_t sm0 = piece, lm0 = static_cast<std::size_t>(found - longText.begin());
+    std::size_t sm1 = sm0 + kAnchor, lm1 = lm0 + kAnchor;
+    while (sm0 > s0 && lm0 > l0 && shortText[sm0 - 1] == longText[lm0 - 1]) --sm0, --lm0;
+    while (sm1 < s1 && lm1 < l1 && shortText[sm1] == longText[lm1]) ++sm1, ++lm1;
+    const std::size_t am0 = aShorter ? sm0 : lm0, am1 = aShorter ? sm1 : lm1;
+    const std::size_t bm0 = aShorter ? lm0 : sm0, bm1 = aShorter ? lm1 : sm1;
+    Diff(a, a0, am0, b, b0, bm0, depth + 1, out);
+    Diff(a, am1, a1, b, bm1, b1, depth + 1, out);
 }
 
-// The neighbouring state: `text` with its part [at, at + replaced) replaced by `with`.
-std::string Splice(const std::string& text, std::size_t at, std::size_t replaced, const std::string& with) {
+// The other state of a step: `from` with every hunk's part on its side replaced by the part of the
+// other side.
+template <typename Hunk>
+std::string Apply(const std::string& from, const std::vector<Hunk>& hunks, bool backwards) {
     std::string out;
-    out.reserve(text.size() - replaced + with.size());
-    out.append(text, 0, at);
-    out.append(with);
-    out.append(text, at + replaced, std::string::npos);
+    std::size_t cursor = 0;
+    for (const Hunk& h : hunks) {
+        const std::size_t at = backwards ? h.atAfter : h.atBefore;
+        out.append(from, cursor, at - cursor);
+        out.append(backwards ? h.removed : h.inserted);
+        cursor = at + (backwards ? h.inserted.size() : h.removed.size());
+    }
+    out.append(from, cursor, std::string::npos);
     return out;
 }
 
 }  // namespace
+
+std::size_t UndoHistory::Step::Bytes() const {
+    std::size_t bytes = sizeof(Step) + name.size();
+    for (const Hunk& h : hunks) bytes += sizeof(Hunk) + h.removed.size() + h.inserted.size();
+    return bytes;
+}
 
 UndoHistory::UndoHistory(ChartCoreInterface& core, std::size_t byteBudget) : core_(core), budget_(byteBudget) {}
 
@@ -98,12 +144,9 @@ bool UndoHistory::RecordAgainst(std::string next, const std::string& name) {
         return false;
     }
     if (next == current_) return false;
-    const auto [prefix, suffix] = CommonEnds(current_, next);
     Step step;
     step.name = name;
-    step.at = prefix;
-    step.removed = current_.substr(prefix, current_.size() - prefix - suffix);
-    step.inserted = next.substr(prefix, next.size() - prefix - suffix);
+    Diff(current_, 0, current_.size(), next, 0, next.size(), 0, step.hunks);
     // The steps that could be redone lead away from this state: they go.
     while (steps_.size() > position_) {
         bytes_ -= steps_.back().Bytes();
@@ -152,8 +195,7 @@ bool UndoHistory::Undo() {
         core_.SetModified(modified);
     }
     if (!CanUndo()) return false;
-    const Step& step = steps_[position_ - 1];
-    std::string before = Splice(current_, step.at, step.inserted.size(), step.removed);
+    std::string before = Apply(current_, steps_[position_ - 1].hunks, true);
     if (!Restore(before)) return false;
     current_ = std::move(before);
     --position_;
@@ -168,8 +210,7 @@ bool UndoHistory::Redo() {
         if (now) RecordAgainst(std::move(*now), kUnnamedStep);
         return false;
     }
-    const Step& step = steps_[position_];
-    std::string after = Splice(current_, step.at, step.removed.size(), step.inserted);
+    std::string after = Apply(current_, steps_[position_].hunks, false);
     if (!Restore(after)) return false;
     current_ = std::move(after);
     ++position_;

@@ -1,8 +1,9 @@
 // The editor's undo and redo. Every command runs through one place, which records a step by
 // comparing the document before and after it: the diagram as its file bytes (the writer and the
 // reader give the same bytes back), so a step restores exactly what a save would have written,
-// whatever the command touched. Only the changed middle of the bytes is kept per step, and the
-// steps together stay under a byte budget (the oldest are dropped first).
+// whatever the command touched. Only the changed parts of the bytes are kept per step (a deletion
+// of trains changes their part and the rosters far below it: two parts, not everything between),
+// and the steps together stay under a byte budget (the oldest are dropped first).
 //
 // What the document does not hold is not part of a step: the display switches the model keeps
 // beside the file (sub-consists, siding stations, time texts), the façade's Version, the derived
@@ -62,14 +63,18 @@ public:
     static constexpr const char* kUnnamedStep = "変更";
 
 private:
-    // The bytes of the document in the changed middle: the state before the step is
-    // after[0, at) + removed + after[at + inserted.size(), end), and the other way round.
-    struct Step {
-        std::string name;
-        std::size_t at = 0;
+    // One changed part of the document: `removed` stood at atBefore in the state before the step,
+    // `inserted` stands at atAfter in the state after it; the bytes between the parts are common.
+    struct Hunk {
+        std::size_t atBefore = 0;
+        std::size_t atAfter = 0;
         std::string removed;
         std::string inserted;
-        std::size_t Bytes() const { return sizeof(Step) + name.size() + removed.size() + inserted.size(); }
+    };
+    struct Step {
+        std::string name;
+        std::vector<Hunk> hunks;  // in document order
+        std::size_t Bytes() const;
     };
 
     // The document as file bytes; nullopt when the model holds text that is not UTF-8.

@@ -136,6 +136,28 @@ TEST_F(UndoHistoryTest, AStepKeepsOnlyTheChangedMiddleOfTheDocument) {
     EXPECT_LT(history.ByteSize(), 400u) << "of a document of " << whole << " bytes";
 }
 
+TEST_F(UndoHistoryTest, ChangesFarApartKeepTheirPartsAndNotEverythingBetween) {
+    const int count = core.GetTrainInfo().GetTrainCount(true);
+    const std::string before = Bytes(core);
+    // The first down train and the last up train: far apart in the document.
+    Down(0).SetID("first");
+    core.GetTrainInfo().GetTrain(false, core.GetTrainInfo().GetTrainCount(false) - 1)->SetID("last");
+    ASSERT_TRUE(history.Record("x"));
+    EXPECT_LT(history.ByteSize(), 2000u) << "of a document of " << before.size() << " bytes";
+    // A deletion in the middle of the list, with whatever the rosters lose far below it.
+    const std::string renamed = Bytes(core);
+    core.OnDeleteTrainsContextMenu(true, {&Down(count / 2), &Down(count / 2 + 1)});
+    ASSERT_TRUE(history.Record("列車の削除"));
+    const std::string deleted = Bytes(core);
+    ASSERT_TRUE(history.Undo());
+    EXPECT_TRUE(Bytes(core) == renamed);
+    ASSERT_TRUE(history.Undo());
+    EXPECT_TRUE(Bytes(core) == before);
+    ASSERT_TRUE(history.Redo());
+    ASSERT_TRUE(history.Redo());
+    EXPECT_TRUE(Bytes(core) == deleted);
+}
+
 TEST_F(UndoHistoryTest, UndoTakesBackAChangeMadeOutsideARecordedCommandFirst) {
     ASSERT_TRUE(Rename(0, "A", "列車の変更"));
     const std::string afterCommand = Bytes(core);
