@@ -9,8 +9,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStatusBar>
+#include <QTimer>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include "apps/velmarik/diagramexporter.h"
@@ -42,19 +42,6 @@ void Describe(QCommandLineParser& parser) {
     parser.addOption({"paper", "With --export to PDF: a4 or a3 (landscape; a4 by default).", "SIZE"});
     parser.addOption({"size", "With --export to PNG: the image size WIDTHxHEIGHT in pixels, or WIDTH alone; the "
                               "drawing's own size by default.", "WxH"});
-}
-
-// Whether the arguments ask only for the help, the version or an export: then no window is shown
-// and no display is needed.
-bool RunsWithoutWindow(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const char* a = argv[i];
-        if (!std::strcmp(a, "--")) break;
-        for (const char* option : {"-h", "--help", "--help-all", "-?", "-v", "--version", "--export"})
-            if (!std::strcmp(a, option)) return true;
-        if (!std::strncmp(a, "--export=", 9)) return true;
-    }
-    return false;
 }
 
 int Usage(const QString& message) {
@@ -111,51 +98,46 @@ int Export(const QCommandLineParser& parser) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The help and the version need no display at all; an export draws on the offscreen platform.
-    std::unique_ptr<QCoreApplication> app;
-    const bool windowless = RunsWithoutWindow(argc, argv);
-    if (windowless) {
-        bool exporting = false;
-        for (int i = 1; i < argc; ++i)
-            exporting = exporting || !std::strcmp(argv[i], "--export") || !std::strncmp(argv[i], "--export=", 9);
-        if (!exporting) {
-            app = std::make_unique<QCoreApplication>(argc, argv);
-        } else {
-            if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-            app = std::make_unique<QApplication>(argc, argv);
-        }
-    } else {
-        app = std::make_unique<QApplication>(argc, argv);
-    }
-    QCoreApplication::setApplicationName("velmarik");
-    QCoreApplication::setApplicationVersion(VELMARIK_VERSION);
-    QCoreApplication::setOrganizationName("Velmarik");
-
+    // The arguments are read before any application object exists: the help, the version and
+    // wrong arguments need no display at all, and an export draws on the offscreen platform.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     QCommandLineParser parser;
     Describe(parser);
-    // --help and --version print and exit here; an unknown option is a usage error.
-    if (!parser.parse(QCoreApplication::arguments())) return Usage(parser.errorText());
-    if (parser.isSet("help")) parser.showHelp(kExitOk);
-    if (parser.isSet("version")) parser.showVersion();
-    if (parser.isSet("help-all")) parser.showHelp(kExitOk);
-
-    auto* gui = qobject_cast<QApplication*>(app.get());
-    if (!gui) return Usage("nothing to do");
-    velmarik::UseJapaneseFont(*gui);
-    if (parser.isSet("export")) return Export(parser);
-    for (const char* option : {"range", "paper", "size"})
-        if (parser.isSet(option)) return Usage(QString("--%1 goes with --export").arg(option));
-    const QStringList files = parser.positionalArguments();
-    if (files.size() > 1) return Usage("give one FILE at most");
-
-    QApplication::setApplicationName("Velmarik");
-    velmarik::MainWindow window;
-    if (!files.isEmpty() && !window.OpenFile(files.front())) {
-        // The editor opens empty and says why, and so does the terminal.
-        const std::string reason = window.Core().LastDocumentError().Describe();
-        std::fprintf(stderr, "velmarik: %s\n", reason.c_str());
-        window.statusBar()->showMessage(QString::fromStdString(reason));
+    if (!parser.parse(arguments)) return Usage(parser.errorText());
+    std::unique_ptr<QCoreApplication> app;
+    if (parser.isSet("help") || parser.isSet("help-all") || parser.isSet("version")) {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+        QCoreApplication::setApplicationName("velmarik");
+        QCoreApplication::setApplicationVersion(VELMARIK_VERSION);
+        if (parser.isSet("version")) parser.showVersion();
+        parser.showHelp(kExitOk);
     }
+    const bool exporting = parser.isSet("export");
+    if (!exporting) {
+        for (const char* option : {"range", "paper", "size"})
+            if (parser.isSet(option)) return Usage(QString("--%1 goes with --export").arg(option));
+        if (parser.positionalArguments().size() > 1) return Usage("give one FILE at most");
+    }
+    if (exporting && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication gui(argc, argv);
+    QApplication::setApplicationName("Velmarik");
+    QApplication::setOrganizationName("Velmarik");
+    velmarik::UseJapaneseFont(gui);
+    if (exporting) return Export(parser);
+
+    velmarik::MainWindow window;
     window.show();
+    const QStringList files = parser.positionalArguments();
+    if (!files.isEmpty()) {
+        // Opened once the window shows, so that a failure's message stands over it.
+        QTimer::singleShot(0, &window, [&window, file = files.front()] {
+            if (window.OpenFile(file)) return;
+            // The editor stays empty and says why, and so does the terminal.
+            const std::string reason = window.Core().LastDocumentError().Describe();
+            std::fprintf(stderr, "velmarik: %s\n", reason.c_str());
+            window.statusBar()->showMessage(QString::fromStdString(reason));
+        });
+    }
     return QApplication::exec();
 }
