@@ -1,7 +1,9 @@
 // The diagram page: region, title and drawing, shared by every export target and the printer.
 #include "editorcore/diagramexport.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "chartcore/facade/chartcoreinterface.h"
 #include "editorcore/diagramdrawing.h"
@@ -72,6 +74,24 @@ std::string Title(const std::string& filePath, const ChartCoreInterface& core) {
     const LineInfo* main = core.GetLineInfo(0);
     const std::string line = main ? main->Name() : std::string();
     return line.empty() ? file : file + " — " + line;
+}
+
+std::vector<RectF> PageRegions(const DiagramDrawing& drawing, RectF region, float pageAspect) {
+    const float margins = DiagramDrawing::kLeftMargin + DiagramDrawing::kRightMargin;
+    const float height = region.height + kTitleHeight;
+    // The drawn part of the region, without its margins, and how much of it a page takes.
+    const float from = region.x + DiagramDrawing::kLeftMargin;
+    const float to = region.x + region.width - DiagramDrawing::kRightMargin;
+    float step = pageAspect * height - margins;
+    const float hour = drawing.XOfHours(1.0f) - drawing.XOfHours(0.0f);
+    if (hour > 0.0f && step >= hour) step = std::floor(step / hour) * hour;
+    if (pageAspect <= 0.0f || step <= 0.0f || to - from <= step + 0.5f) return {region};
+    std::vector<RectF> pages;
+    for (float x = from; x < to - 0.5f; x += step) {
+        const float right = std::min(to, x + step);
+        pages.push_back(RectF{x - DiagramDrawing::kLeftMargin, region.y, right - x + margins, region.height});
+    }
+    return pages;
 }
 
 RectF PageContent(RectF region) {

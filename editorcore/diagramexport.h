@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "utilkit/ports/canvas.h"
 
@@ -36,6 +37,11 @@ std::optional<RectF> HourRegion(const DiagramDrawing& drawing, const ChartCoreIn
 // "<file name> — <line name>", or only the one that is not empty. The file name is the last part of
 // the path; a diagram never saved is "無題".
 std::string Title(const std::string& filePath, const ChartCoreInterface& core);
+
+// The region cut into pages of the given proportions (width / height) along the time axis, in
+// whole hours where an hour fits on a page: a whole day on landscape paper takes several pages,
+// each with the station names on its left. A region that fits is one page.
+std::vector<RectF> PageRegions(const DiagramDrawing& drawing, RectF region, float pageAspect);
 
 // The rectangle (drawing coordinates) a page of `region` covers: the title band above the region.
 RectF PageContent(RectF region);

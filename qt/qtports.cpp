@@ -253,7 +253,12 @@ void QtCanvas::FillEllipse(Color color, RectF bounds) {
 
 QFont QtCanvas::FontOf(const Font& font) const {
     QFont f = ToQFont(font);
-    if (bDocumentText_) f.setStyleStrategy(QFont::PreferNoShaping);
+    if (!bDocumentText_) return f;
+    f.setStyleStrategy(QFont::PreferNoShaping);
+    // Drawings are laid out in screen pixels (96 per inch) and scaled onto the page by the
+    // painter; a point size would otherwise be taken at the printer's own resolution.
+    if (const QPaintDevice* device = painter_.device(); device && device->logicalDpiY() > 0)
+        f.setPointSizeF(f.pointSizeF() * 96.0 / device->logicalDpiY());
     return f;
 }
 

@@ -118,7 +118,8 @@ public:
     explicit QtCanvas(QPainter& painter) : painter_(painter) {}
     // For documents (PDF, SVG, printing): texts are laid out without font shaping, so every glyph
     // is reached through the font's character map and a PDF reader finds the text again (shaped
-    // digits of the CJK fonts otherwise lose their characters in the PDF).
+    // digits of the CJK fonts otherwise lose their characters in the PDF), and font sizes are
+    // those of a 96 dpi screen whatever the device's resolution.
     QtCanvas(QPainter& painter, bool bDocumentText) : painter_(painter), bDocumentText_(bDocumentText) {}
     void DrawLine(const Pen& pen, PointF from, PointF to) override;
     void DrawLines(const Pen& pen, const std::vector<PointF>& points) override;

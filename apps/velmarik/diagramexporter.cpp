@@ -54,9 +54,9 @@ QString ExportFormat(const QString& path) {
     return suffix == "pdf" || suffix == "svg" || suffix == "png" ? suffix : QString();
 }
 
-void PaintDiagramPage(QPainter& painter, const QRectF& target, const DiagramDrawing& drawing,
-                      const DiagramExportOptions& options) {
-    const RectF content = diagramexport::PageContent(options.region);
+void PaintDiagramPage(QPainter& painter, const QRectF& target, const DiagramDrawing& drawing, RectF region,
+                      const QString& title) {
+    const RectF content = diagramexport::PageContent(region);
     if (content.width <= 0 || content.height <= 0) return;
     const double scale = std::min(target.width() / content.width, target.height() / content.height);
     painter.save();
@@ -67,8 +67,20 @@ void PaintDiagramPage(QPainter& painter, const QRectF& target, const DiagramDraw
     painter.translate(-content.x, -content.y);
     painter.setClipRect(QRectF(content.x, content.y, content.width, content.height));
     qt::QtCanvas canvas(painter, true);
-    diagramexport::DrawPage(canvas, drawing, options.region, options.title.toStdString(), DiagramSelection{});
+    diagramexport::DrawPage(canvas, drawing, region, title.toStdString(), DiagramSelection{});
     painter.restore();
+}
+
+void PaintDiagramPages(QPagedPaintDevice& device, QPainter& painter, const DiagramDrawing& drawing,
+                       const DiagramExportOptions& options) {
+    const QRect page = device.pageLayout().paintRectPixels(device.logicalDpiX());
+    const QRectF target(QPointF(0, 0), QSizeF(page.size()));
+    const float aspect = page.height() > 0 ? static_cast<float>(page.width()) / static_cast<float>(page.height()) : 0.0f;
+    const std::vector<RectF> regions = diagramexport::PageRegions(drawing, options.region, aspect);
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        if (i > 0) device.newPage();
+        PaintDiagramPage(painter, target, drawing, regions[i], options.title);
+    }
 }
 
 bool ExportDiagram(const DiagramDrawing& drawing, const QString& path, const DiagramExportOptions& options,
@@ -93,7 +105,7 @@ bool ExportDiagram(const DiagramDrawing& drawing, const QString& path, const Dia
             pdf.setCreator("Velmarik");
             QPainter painter;
             if (!painter.begin(&pdf)) return false;
-            PaintDiagramPage(painter, QRectF(QPointF(0, 0), QSizeF(pdf.width(), pdf.height())), drawing, options);
+            PaintDiagramPages(pdf, painter, drawing, options);
             return painter.end();
         }
         if (format == "svg") {
@@ -106,7 +118,7 @@ bool ExportDiagram(const DiagramDrawing& drawing, const QString& path, const Dia
             svg.setViewBox(QRect(QPoint(0, 0), size));
             QPainter painter;
             if (!painter.begin(&svg)) return false;
-            PaintDiagramPage(painter, QRectF(QPointF(0, 0), QSizeF(size)), drawing, options);
+            PaintDiagramPage(painter, QRectF(QPointF(0, 0), QSizeF(size)), drawing, options.region, options.title);
             return painter.end();
         }
         // PNG: the size asked for, or the drawing's own; one side alone keeps the proportions.
@@ -138,7 +150,7 @@ bool ExportDiagram(const DiagramDrawing& drawing, const QString& path, const Dia
             const double scale = std::min(w / content.width, h / content.height);
             const QSizeF used(content.width * scale, content.height * scale);
             PaintDiagramPage(painter, QRectF(QPointF((w - used.width()) / 2, (h - used.height()) / 2), used), drawing,
-                             options);
+                             options.region, options.title);
         }
         return image.save(&out, "PNG");
     });

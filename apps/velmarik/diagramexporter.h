@@ -30,14 +30,20 @@ struct DiagramExportOptions {
 // The format of an export file, by its suffix (case-insensitive); empty for an unknown one.
 QString ExportFormat(const QString& path);
 
-// Writes the page to `path` as PDF, SVG or PNG by its suffix; replaces the file only once the
+// Writes the region to `path` as PDF (pages of the paper asked for), SVG or PNG (one picture) by
+// its suffix; replaces the file only once the
 // whole page is written. False with `error` saying why.
 bool ExportDiagram(const DiagramDrawing& drawing, const QString& path, const DiagramExportOptions& options,
                    QString& error);
 
-// Paints the page into `target` (device coordinates of the painter), keeping its proportions.
-void PaintDiagramPage(QPainter& painter, const QRectF& target, const DiagramDrawing& drawing,
-                      const DiagramExportOptions& options);
+// Paints the page of `region` into `target` (device coordinates of the painter), keeping its
+// proportions.
+void PaintDiagramPage(QPainter& painter, const QRectF& target, const DiagramDrawing& drawing, RectF region,
+                      const QString& title);
+// Paints the region onto a paged device (a PDF writer or a printer): as many pages as the page's
+// proportions need along the time axis (diagramexport::PageRegions).
+void PaintDiagramPages(QPagedPaintDevice& device, QPainter& painter, const DiagramDrawing& drawing,
+                       const DiagramExportOptions& options);
 
 // Paints one direction's timetable onto a paged device (a PDF writer or a printer): as many pages
 // as the trains and stations need, the label columns and the train headers on every page.

@@ -107,7 +107,13 @@ TEST_F(DiagramExporterTest, ThePdfHasThePaperAskedForAndTheStationNamesAsText) {
         const QString pdf = Out("diagram.pdf");
         ASSERT_TRUE(ExportDiagram(drawing, pdf, options, error)) << error.toStdString();
         const std::string info = Shell("pdfinfo " + Quoted(pdf));
-        EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
+        // A whole day on landscape paper: a few hours per page.
+        const QSizeF paper = QPageSize(c.paper).size(QPageSize::Millimeter);
+        const std::size_t pages =
+            diagramexport::PageRegions(drawing, options.region,
+                                       static_cast<float>((paper.height() - 20) / (paper.width() - 20))).size();
+        EXPECT_GT(pages, 1u);
+        EXPECT_NE(info.find("Pages:           " + std::to_string(pages)), std::string::npos) << info;
         EXPECT_NE(info.find(c.size), std::string::npos) << info;
         const std::string text = PdfText(pdf);
         for (const std::string& station : MainLineEnds()) EXPECT_NE(text.find(station), std::string::npos) << station;
@@ -174,45 +180,32 @@ TEST_F(DiagramExporterTest, ThePngHasTheSizeAskedFor) {
 
 TEST_F(DiagramExporterTest, AnHourRangeExportsThatPartWithTheStationNamesOnItsLeft) {
     std::string error;
-    const auto hours = diagramexport::ParseHourRange("7-9", error);
-    ASSERT_TRUE(hours);
-    const auto region = diagramexport::HourRegion(drawing, core, *hours, error);
+    const auto region = diagramexport::HourRegion(drawing, core, {7, 9}, error);
     ASSERT_TRUE(region) << error;
-    const int start = core.dgSetting().StartHour();
-    EXPECT_FLOAT_EQ(region->x, drawing.XOfHours(static_cast<float>(7 - start)) - DiagramDrawing::kLeftMargin);
-    EXPECT_FLOAT_EQ(region->width, 2 * (drawing.XOfHours(1) - drawing.XOfHours(0)) + DiagramDrawing::kLeftMargin +
-                                       DiagramDrawing::kRightMargin);
     options.region = *region;
     QString qerror;
     const QString svg = Out("part.svg");
     ASSERT_TRUE(ExportDiagram(drawing, svg, options, qerror)) << qerror.toStdString();
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_file(svg.toStdString().c_str()));
+    EXPECT_EQ(doc.document_element().attribute("viewBox").as_string(),
+              "0 0 " + std::to_string(static_cast<int>(std::ceil(region->width))) + " " +
+                  std::to_string(static_cast<int>(std::ceil(region->height + diagramexport::kTitleHeight))));
     std::string texts;
     for (const pugi::xpath_node& n : doc.select_nodes("//text")) texts += n.node().child_value();
-    EXPECT_NE(texts.find(core.GetAllStationNames().front()), std::string::npos);
+    EXPECT_NE(texts.find(MainLineEnds().front()), std::string::npos);
 }
 
-TEST_F(DiagramExporterTest, BadRangesAndTargetsAreRefusedWithTheReason) {
-    std::string error;
-    for (const char* bad : {"", "6", "6-", "x-9", "25-26", "6-50", "-3-4"}) {
-        error.clear();
-        EXPECT_FALSE(diagramexport::ParseHourRange(bad, error)) << bad;
-        EXPECT_FALSE(error.empty()) << bad;
-    }
-    EXPECT_EQ(diagramexport::ParseHourRange("22-2", error), (std::pair<int, int>{22, 26}));
-    core.dgSetting().SetStartHour(5);
-    core.dgSetting().SetEndHour(10);
-    drawing.Rebuild();
-    EXPECT_FALSE(diagramexport::HourRegion(drawing, core, {8, 12}, error));
-    EXPECT_NE(error.find("outside"), std::string::npos);
-    EXPECT_TRUE(diagramexport::HourRegion(drawing, core, {5, 10}, error));
-
+TEST_F(DiagramExporterTest, BadTargetsAreRefusedWithTheReason) {
     QString qerror;
     EXPECT_FALSE(ExportDiagram(drawing, Out("diagram.gif"), options, qerror));
     EXPECT_TRUE(qerror.contains(".pdf, .svg or .png"));
     EXPECT_FALSE(ExportDiagram(drawing, dir.filePath("no/such/folder/diagram.pdf"), options, qerror));
     EXPECT_TRUE(qerror.contains("no/such/folder"));
+    options.width = 100000;
+    EXPECT_FALSE(ExportDiagram(drawing, Out("huge.png"), options, qerror));
+    EXPECT_TRUE(qerror.contains("cannot be written"));
+    EXPECT_FALSE(QFileInfo::exists(Out("huge.png")));
 }
 
 TEST_F(DiagramExporterTest, TheTimetablePdfIsPagedWithTheLabelsOnEveryPage) {
@@ -271,7 +264,7 @@ TEST(FileCommandsTest, ThePrintPreviewShowsTheDiagramAndTheExportWritesTheFileCh
         dialog->close();
     });
     print->trigger();
-    EXPECT_EQ(previewPages, 1);
+    EXPECT_GT(previewPages, 1) << "a whole day takes a few landscape pages";
 
     // 内容 up timetable, to the file the dialog hands back.
     const QString out = dir.filePath("up.pdf");

@@ -67,6 +67,7 @@ ExportDialog::ExportDialog(QWidget* parent) : QDialog(parent) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName("OKButton");
     buttons->button(QDialogButtonBox::Cancel)->setObjectName("CancelButton");
+    buttons->button(QDialogButtonBox::Cancel)->setText(Q("キャンセル"));
     form->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -162,9 +163,7 @@ void FileCommands::PaintForPrinter(QPrinter& printer) {
         DiagramExportOptions options;
         options.title = Title();
         options.region = diagramexport::WholeRegion(drawing);
-        PaintDiagramPage(painter, printer.pageLayout().paintRectPixels(printer.resolution()).translated(
-                                      -printer.pageLayout().paintRectPixels(printer.resolution()).topLeft()),
-                         drawing, options);
+        PaintDiagramPages(printer, painter, drawing, options);
     }
     painter.end();
 }
