@@ -21,6 +21,7 @@
 #include <tuple>
 
 #include "apps/velmarik/commands/filecommands.h"
+#include "apps/velmarik/diagramview.h"
 #include "apps/velmarik/mainwindow.h"
 #include "chartcore/facade/chartcoreinterface.h"
 #include "editorcore/diagramdrawing.h"
@@ -277,6 +278,22 @@ TEST(FileCommandsTest, ThePrintPreviewShowsTheDiagramAndTheExportWritesTheFileCh
     });
     exportAction->trigger();
     EXPECT_TRUE(QFileInfo::exists(out));
+    EXPECT_TRUE(messages.shown.empty());
+
+    // The part the view shows, as a PNG of the view's own size under the title band.
+    const QString part = dir.filePath("part.png");
+    files.answers.push_back(part.toStdString());
+    QTimer::singleShot(0, [] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QComboBox*>("RangeComboBox")->setCurrentIndex(1);
+        QTest::mouseClick(dialog->findChild<QWidget*>("OKButton"), Qt::LeftButton);
+    });
+    exportAction->trigger();
+    const QImage image(part);
+    const QSize view = window.Diagram()->viewport()->size();
+    EXPECT_EQ(image.width(), view.width());
+    EXPECT_EQ(image.height(), view.height() + static_cast<int>(diagramexport::kTitleHeight));
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_FALSE(window.Core().Modified()) << "exporting changes nothing";
 }
