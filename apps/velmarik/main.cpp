@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QStatusBar>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
@@ -16,6 +15,7 @@
 #include "apps/velmarik/diagramexporter.h"
 #include "apps/velmarik/japanesefont.h"
 #include "apps/velmarik/mainwindow.h"
+#include "apps/velmarik/startup.h"
 #include "chartcore/facade/chartcoreinterface.h"
 #include "editorcore/diagramdrawing.h"
 #include "editorcore/diagramexport.h"
@@ -132,11 +132,9 @@ int main(int argc, char** argv) {
     if (!files.isEmpty()) {
         // Opened once the window shows, so that a failure's message stands over it.
         QTimer::singleShot(0, &window, [&window, file = files.front()] {
-            if (window.OpenFile(file)) return;
             // The editor stays empty and says why, and so does the terminal.
-            const std::string reason = window.Core().LastDocumentError().Describe();
-            std::fprintf(stderr, "velmarik: %s\n", reason.c_str());
-            window.statusBar()->showMessage(QString::fromStdString(reason));
+            if (const auto reason = velmarik::OpenFromCommandLine(window, file))
+                std::fprintf(stderr, "velmarik: %s\n", reason->c_str());
         });
     }
     return QApplication::exec();
