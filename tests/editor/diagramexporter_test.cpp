@@ -26,6 +26,7 @@
 #include "chartcore/facade/chartcoreinterface.h"
 #include "editorcore/diagramdrawing.h"
 #include "editorcore/diagramexport.h"
+#include "emptyeditor.h"
 #include "support/fakes.h"
 
 using namespace velmarik;
@@ -238,11 +239,11 @@ TEST_F(DiagramExporterTest, TheTimetablePdfIsPagedWithTheLabelsOnEveryPage) {
 }
 
 TEST(FileCommandsTest, ThePrintPreviewShowsTheDiagramAndTheExportWritesTheFileChosen) {
-    QTemporaryDir dir;
-    velmarik::testing::FakeMessageBox messages;
-    velmarik::testing::FakeFileDialog files;
-    EditorPorts ports{&messages, &files, nullptr, nullptr, dir.filePath("settings.ini")};
-    MainWindow window(ports);
+    velmarik::testing::EmptyEditor editor;
+    MainWindow& window = editor.window;
+    auto& messages = editor.messages;
+    auto& files = editor.files;
+    const QTemporaryDir& dir = editor.dir;
     window.show();
     QAction* print = window.findChild<QAction*>("actionPrint");
     QAction* exportAction = window.findChild<QAction*>("actionExport");
