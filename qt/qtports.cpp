@@ -251,15 +251,26 @@ void QtCanvas::FillEllipse(Color color, RectF bounds) {
     painter_.setBrush(Qt::NoBrush);
 }
 
+QFont QtCanvas::FontOf(const Font& font) const {
+    QFont f = ToQFont(font);
+    if (!bDocumentText_) return f;
+    f.setStyleStrategy(QFont::PreferNoShaping);
+    // Drawings are laid out in screen pixels (96 per inch) and scaled onto the page by the
+    // painter; a point size would otherwise be taken at the printer's own resolution.
+    if (const QPaintDevice* device = painter_.device(); device && device->logicalDpiY() > 0)
+        f.setPointSizeF(f.pointSizeF() * 96.0 / device->logicalDpiY());
+    return f;
+}
+
 void QtCanvas::DrawString(const std::string& text, const Font& font, Color color, PointF at) {
-    painter_.setFont(ToQFont(font));
+    painter_.setFont(FontOf(font));
     painter_.setPen(ToQColor(color));
     const QFontMetricsF fm(painter_.font());
     painter_.drawText(QPointF(at.x, at.y + fm.ascent()), ToQString(text));
 }
 
 void QtCanvas::DrawStringInBox(const std::string& text, const Font& font, Color color, RectF box, TextFormat format) {
-    painter_.setFont(ToQFont(font));
+    painter_.setFont(FontOf(font));
     painter_.setPen(ToQColor(color));
     painter_.drawText(ToQRect(box), static_cast<int>(ToAlignment(format)) | Qt::TextWordWrap, ToQString(text));
 }
@@ -270,7 +281,7 @@ void QtCanvas::DrawImage(const std::string& path, RectF box) {
 }
 
 PointF QtCanvas::MeasureString(const std::string& text, const Font& font) {
-    const QFontMetricsF fm(ToQFont(font));
+    const QFontMetricsF fm(FontOf(font));
     const QSizeF size = fm.size(0, ToQString(text));
     return PointF{static_cast<float>(size.width()), static_cast<float>(size.height())};
 }

@@ -116,6 +116,11 @@ private:
 class QtCanvas : public ICanvas {
 public:
     explicit QtCanvas(QPainter& painter) : painter_(painter) {}
+    // For documents (PDF, SVG, printing): texts are laid out without font shaping, so every glyph
+    // is reached through the font's character map and a PDF reader finds the text again (shaped
+    // digits of the CJK fonts otherwise lose their characters in the PDF), and font sizes are
+    // those of a 96 dpi screen whatever the device's resolution.
+    QtCanvas(QPainter& painter, bool bDocumentText) : painter_(painter), bDocumentText_(bDocumentText) {}
     void DrawLine(const Pen& pen, PointF from, PointF to) override;
     void DrawLines(const Pen& pen, const std::vector<PointF>& points) override;
     void DrawPolygon(const Pen& pen, const std::vector<PointF>& points) override;
@@ -132,7 +137,10 @@ public:
     PointF MeasureString(const std::string& text, const Font& font) override;
 
 private:
+    QFont FontOf(const Font& font) const;
+
     QPainter& painter_;
+    bool bDocumentText_ = false;
 };
 
 }  // namespace velmarik::qt

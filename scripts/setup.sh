@@ -11,7 +11,8 @@ PACKAGES=(
   libcsv-dev libzip-dev
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
-  qt6-base-dev
+  qt6-base-dev qt6-svg-dev
+  poppler-utils
   fonts-noto-cjk
   nlohmann-json3-dev libcli11-dev
   clang libclang-rt-14-dev

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "apps/velmarik/commands/analysiscommands.h"
+#include "apps/velmarik/commands/filecommands.h"
 #include "apps/velmarik/commands/operationcommands.h"
 #include "apps/velmarik/commands/routecommands.h"
 #include "apps/velmarik/commands/settingcommands.h"
@@ -25,6 +26,7 @@
 #include "chartcore/dialogs/qtchartcoredialogs.h"
 #include "chartcore/facade/chartcoreinterface.h"
 #include "editorcore/documentsession.h"
+#include "editorcore/undohistory.h"
 #include "qt/qtports.h"
 #include "tempchartcore/tempchartcoreinterface.h"
 #include "utilkit/utilkitinterface.h"
@@ -81,6 +83,7 @@ MainWindow::MainWindow(EditorPorts ports, QWidget* parent)
     dialogs_ = ports.dialogs;
     core_->SetPlatform(ChartCorePlatform{ports.messages, ports.clipboard, ports.dialogs, ports.files});
     session_ = std::make_unique<DocumentSession>(*core_, *temp_, *ports.messages, *ports.files);
+    history_ = std::make_unique<UndoHistory>(*core_);
 
     downModel_ = new TimetableGridModel(*core_, true, this);
     upModel_ = new TimetableGridModel(*core_, false, this);
@@ -103,6 +106,7 @@ MainWindow::MainWindow(EditorPorts ports, QWidget* parent)
     groups_.push_back(std::make_unique<TimetableToolCommands>(*this));
     groups_.push_back(std::make_unique<OperationCommands>(*this));
     groups_.push_back(std::make_unique<AnalysisCommands>(*this));
+    groups_.push_back(std::make_unique<FileCommands>(*this));
     for (auto& group : groups_) group->Install();
 
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
@@ -173,6 +177,10 @@ void MainWindow::BuildActions() {
     actOpen_->setShortcut(QKeySequence::Open);
     actQuit_ = make("actionQuit", "終了(&X)", [this] { close(); });
     actQuit_->setShortcut(QKeySequence::Quit);
+    actUndo_ = make("actionUndo", "元に戻す", [this] { UndoStep(); });
+    actUndo_->setShortcut(QKeySequence::Undo);
+    actRedo_ = make("actionRedo", "やり直し", [this] { RedoStep(); });
+    actRedo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
 
     // The main-menu items in the order the menu rules address them:
     //  0 save (enabled while modified)        7 merge trains (visible with a diagram)
@@ -244,16 +252,18 @@ void MainWindow::BuildActions() {
     actSubCarMgmtDrawing_->setObjectName("actionSubCarManagementDrawing");
     actSubCarMgmtDrawing_->setCheckable(true);
     connect(actCarMgmtDrawing_, &QAction::toggled, this, [this](bool on) {
-        core_->dgSetting().SetbCarMgmt(on);
-        if (!on) {
-            const QSignalBlocker block(actSubCarMgmtDrawing_);
-            actSubCarMgmtDrawing_->setChecked(false);
-            core_->dgSetting().SetbSubCarMgmt(false);
-        }
-        actSubCarMgmtDrawing_->setEnabled(on);
-        core_->SetModified(true);
-        diagram_->Rebuild();
-        UpdateMenus();
+        RunCommand(Q("車両運用を描画する"), [&] {
+            core_->dgSetting().SetbCarMgmt(on);
+            if (!on) {
+                const QSignalBlocker block(actSubCarMgmtDrawing_);
+                actSubCarMgmtDrawing_->setChecked(false);
+                core_->dgSetting().SetbSubCarMgmt(false);
+            }
+            actSubCarMgmtDrawing_->setEnabled(on);
+            core_->SetModified(true);
+            diagram_->Rebuild();
+            return CommandEffect::Nothing();
+        });
     });
     connect(actSubCarMgmtDrawing_, &QAction::toggled, this, [this](bool on) {
         core_->dgSetting().SetbSubCarMgmt(on);
@@ -331,6 +341,9 @@ void MainWindow::BuildMenus() {
     file->addAction(actQuit_);
 
     QMenu* edit = editMenu_ = menuBar()->addMenu(Q("編集(&E)"));
+    edit->addAction(actUndo_);
+    edit->addAction(actRedo_);
+    edit->addSeparator();
     edit->addAction(mainItems_[5]);
     edit->addAction(mainItems_[6]);
     for (QAction* a : gridOnlyExtras_) edit->addAction(a);
@@ -437,6 +450,7 @@ void MainWindow::UpdateMenus() {
     actAutoComplete_->setVisible(gridOpen);
     setWindowTitle(QString::fromStdString(session_->WindowTitle()));
     for (auto& group : groups_) group->UpdateMenus();
+    UpdateUndoActions();
     UpdateStatus();
 }
 
@@ -470,8 +484,17 @@ void MainWindow::UpdateStatus() {
 // ---- Host duties ----
 
 void MainWindow::RunCommand(const QString& stepName, const std::function<CommandEffect()>& body) {
-    (void)stepName;
-    ApplyEffect(body());
+    ++commandDepth_;
+    CommandEffect effect;
+    try {
+        effect = body();
+    } catch (...) {
+        --commandDepth_;
+        throw;
+    }
+    --commandDepth_;
+    if (commandDepth_ == 0 && session_->HasDiagram()) history_->Record(stepName.toStdString());
+    ApplyEffect(effect);
 }
 
 void MainWindow::ApplyEffect(const CommandEffect& effect) {
@@ -495,6 +518,8 @@ void MainWindow::SyncDrawingSwitches() {
 }
 
 void MainWindow::AfterDiagramReplaced() {
+    // A diagram created, opened or closed starts a history of its own.
+    if (commandDepth_ == 0) history_->Reset();
     downModel_->Rebuild();
     upModel_->Rebuild();
     diagram_->ClearSelection();
@@ -579,6 +604,7 @@ void MainWindow::OpenDiagram() {
         AfterDiagramReplaced();
     } else {
         // The question may have saved the diagram before the file choice was cancelled.
+        if (session_->HasDiagram() && !core_->Modified()) history_->MarkSaved();
         UpdateMenus();
     }
 }
@@ -587,6 +613,7 @@ void MainWindow::OpenRecent(const QString& path) { OpenFile(path); }
 
 bool MainWindow::SaveDiagram() {
     const bool saved = session_->Save();
+    if (saved) history_->MarkSaved();
     StoreRecentFiles();
     UpdateMenus();
     return saved;
@@ -594,6 +621,7 @@ bool MainWindow::SaveDiagram() {
 
 bool MainWindow::SaveDiagramAs() {
     const bool saved = session_->SaveAs();
+    if (saved) history_->MarkSaved();
     StoreRecentFiles();
     UpdateMenus();
     return saved;
@@ -828,6 +856,54 @@ void MainWindow::TakeGridSelectionToDiagram(bool bIsDown) {
         if (TrainItem* t = core_->GetTrainInfo().GetTrain(bIsDown, i)) selection.trains.push_back(t);
     }
     if (!selection.trains.empty()) diagram_->SetSelection(std::move(selection));
+}
+
+// ---- Undo and redo ----
+
+void MainWindow::UndoStep() {
+    if (!session_->HasDiagram()) return;
+    const SelectionMemo memo(*core_, diagram_->Selection());
+    AfterHistoryStep(history_->Undo(), memo);
+}
+
+void MainWindow::RedoStep() {
+    if (!session_->HasDiagram()) return;
+    const SelectionMemo memo(*core_, diagram_->Selection());
+    AfterHistoryStep(history_->Redo(), memo);
+}
+
+void MainWindow::AfterHistoryStep(bool restored, const SelectionMemo& memo) {
+    if (!restored) {
+        UpdateMenus();
+        return;
+    }
+    // Every train object is new: the old selection must not be looked at any more.
+    diagram_->SetSelection(memo.Resolve(*core_));
+    std::vector<std::pair<QTableView*, QModelIndex>> current;
+    for (bool down : {true, false}) current.emplace_back(Grid(down), Grid(down)->currentIndex());
+    downModel_->Rebuild();
+    upModel_->Rebuild();
+    for (auto& [view, index] : current) {
+        if (!index.isValid()) continue;
+        QAbstractItemModel* model = view->model();
+        const int row = std::min(index.row(), model->rowCount() - 1);
+        const int column = std::min(index.column(), model->columnCount() - 1);
+        if (row >= 0 && column >= 0) view->setCurrentIndex(model->index(row, column));
+    }
+    SyncDrawingSwitches();
+    diagram_->Rebuild();
+    temp_->InitializeTempChartCore();
+    UpdateMenus();
+}
+
+void MainWindow::UpdateUndoActions() {
+    const bool open = session_->HasDiagram();
+    const QString undo = QString::fromStdString(history_->UndoName());
+    const QString redo = QString::fromStdString(history_->RedoName());
+    actUndo_->setEnabled(open && history_->CanUndo());
+    actUndo_->setText(undo.isEmpty() ? Q("元に戻す") : Q("元に戻す: ") + undo);
+    actRedo_->setEnabled(open && history_->CanRedo());
+    actRedo_->setText(redo.isEmpty() ? Q("やり直し") : Q("やり直し: ") + redo);
 }
 
 void MainWindow::ZoomIn() { diagram_->ZoomIn(); }

@@ -30,6 +30,8 @@ class IMessageBox;
 class TempChartCoreInterface;
 class TimetableGridModel;
 class TrainItem;
+class SelectionMemo;
+class UndoHistory;
 
 // The platform the window works with. A port left null is the Qt one; tests pass fakes.
 // The menus of the menu bar that command groups place their actions into.
@@ -56,6 +58,7 @@ public:
     ChartCoreInterface& Core() { return *core_; }
     TempChartCoreInterface& Temp() { return *temp_; }
     DocumentSession& Session() { return *session_; }
+    UndoHistory& History() { return *history_; }
     QTabWidget* Tabs() const { return tabs_; }
     QTableView* Grid(bool bIsDown) const { return bIsDown ? downGrid_ : upGrid_; }
     TimetableGridModel* GridModel(bool bIsDown) const { return bIsDown ? downModel_ : upModel_; }
@@ -123,6 +126,9 @@ public:
     void ZoomIn();
     void ZoomOut();
     void Redraw();
+    // 元に戻す / やり直し: the diagram as it was before the last command, or after the next one.
+    void UndoStep();
+    void RedoStep();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -142,6 +148,10 @@ private:
     void UpdateStatus();
     // The train's index in its direction's list, -1 when it is not there.
     int TrainIndex(const TrainItem& train) const;
+    // After an undo or redo replaced the diagram's objects: everything anew, the selection and the
+    // grids' current cells kept where they still make sense.
+    void AfterHistoryStep(bool restored, const SelectionMemo& memo);
+    void UpdateUndoActions();
 
     std::unique_ptr<ChartCoreInterface> core_;
     std::unique_ptr<TempChartCoreInterface> temp_;
@@ -152,6 +162,9 @@ private:
     IMessageBox* messages_ = nullptr;
     ChartCoreDialogs* dialogs_ = nullptr;
     std::unique_ptr<DocumentSession> session_;
+    std::unique_ptr<UndoHistory> history_;
+    // Commands run inside commands record one step, the outermost.
+    int commandDepth_ = 0;
     QString settingsFile_;
     int lastTab_ = DownTab;
 
@@ -181,6 +194,8 @@ private:
     QAction* actNew_ = nullptr;
     QAction* actOpen_ = nullptr;
     QAction* actQuit_ = nullptr;
+    QAction* actUndo_ = nullptr;
+    QAction* actRedo_ = nullptr;
     QAction* actAutoComplete_ = nullptr;
     QAction* actSidingDrawing_ = nullptr;
     QAction* actHourDrawing_ = nullptr;
