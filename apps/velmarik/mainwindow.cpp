@@ -72,7 +72,9 @@ MainWindow::MainWindow(EditorPorts ports, QWidget* parent)
         ports.clipboard = ownClipboard_.get();
     }
     if (!ports.dialogs) {
-        ownDialogs_ = std::make_unique<QtChartCoreDialogs>(this);
+        auto dialogs = std::make_unique<QtChartCoreDialogs>(this);
+        dialogs->SetPorts(ports.messages, ports.files);
+        ownDialogs_ = std::move(dialogs);
         ports.dialogs = ownDialogs_.get();
     }
     messages_ = ports.messages;

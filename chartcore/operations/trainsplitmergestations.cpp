@@ -30,3 +30,24 @@ std::vector<std::string> GetSplitMergeEndStations(const TrainItem& train, const 
 }
 
 }  // namespace velmarik
+
+#include "chartcore/operations/trainsplitmergeinfo.h"
+
+namespace velmarik {
+
+std::vector<std::string> GetSubConsistTexts(const TrainSplitMergeInfo& splitmerge, const std::string& trnid) {
+    std::vector<std::string> texts;
+    const int count = splitmerge.GetItemCount(trnid);
+    for (int k = 0; k < count; ++k) {
+        texts.push_back("付属編成" + std::to_string(k + 1) + "：" + splitmerge.GetStartStnName(trnid, k) + "-" +
+                        splitmerge.GetEndStnName(trnid, k));
+    }
+    return texts;
+}
+
+std::string GetTrainDisplayName(const TrainItem& train) {
+    if (train.Name().empty()) return train.ID();
+    return train.ID() + "(" + train.GetCombinedTrainName() + ")";
+}
+
+}  // namespace velmarik

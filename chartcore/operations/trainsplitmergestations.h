@@ -19,3 +19,14 @@ std::vector<std::string> GetSplitMergeEndStations(const TrainItem& train, const 
                                                   const std::string& startstn);
 
 }  // namespace velmarik
+
+namespace velmarik {
+
+class TrainSplitMergeInfo;
+
+// "付属編成" + number + "：" + start + "-" + end for each sub-consist of the train.
+std::vector<std::string> GetSubConsistTexts(const TrainSplitMergeInfo& splitmerge, const std::string& trnid);
+// The train's number, followed by its combined name in parentheses when it has a name.
+std::string GetTrainDisplayName(const TrainItem& train);
+
+}  // namespace velmarik
