@@ -33,10 +33,13 @@ std::optional<std::string> FindMissingLeg(const AutomaticTrainInfo& settings, co
     if (!kind) return settingName + "がありません。自動列車設定で所要時間を設定してください";
     std::string current = request.startstn;
     for (std::size_t steps = 0; steps <= stnnames.size(); ++steps) {
+        const AutomaticTimeItem* leg = kind->GetAutomaticTimeItem(current, stnnames);
+        if (leg && leg->EndStnName() == current)
+            return settingName + "の区間が" + current + "で始まり" + current + "で終わっています";
         const std::string next = kind->GetNextStop(request.bIsDown, current, stnnames);
         const int n = PositionOf(stnnames, next);
-        if (n < 0) return settingName + "に" + current + "から先の区間がありません（" + request.endstn + "まで届きません）";
-        if (next == current) return settingName + "の区間が" + current + "で始まり" + current + "で終わっています";
+        if (n < 0 || next == current)
+            return settingName + "に" + current + "から先の区間がありません（" + request.endstn + "まで届きません）";
         if (n == s1) {
             // Agrees with the generator's own check.
             if (!settings.IsValidTimeInfo(request.bIsDown, request.traintype, s0, s1, stnnames)) break;
@@ -68,14 +71,14 @@ std::string AutoTrainOutcomeText(const AutoTrainOutcome& outcome, const TrainIte
 
 AutomaticTrainGeneration GenerateAutomaticTrain(ChartCoreInterface& core, const AutomaticTrainRequest& request,
                                                 IMessageBox& messages) {
-    AutomaticTrainGeneration result;
     const std::vector<std::string> stnnames =
         AutomaticTrainInfo::GetLineStationNames(core.GetLineInfoList(), request.nLineID);
     if (auto missing = FindMissingLeg(core.ATrnInfo(), request, stnnames)) {
         messages.ShowError(*missing);
-        result.outcome.result = AutoTrainResult::InvalidInput;
-        result.outcome.message = *missing;
-        return result;
+        AutomaticTrainGeneration refused;
+        refused.outcome.result = AutoTrainResult::InvalidInput;
+        refused.outcome.message = *missing;
+        return refused;
     }
     const std::vector<std::string> kinds = core.dgSetting().GetTrainTypes();
     const auto kindAt = std::find(kinds.begin(), kinds.end(), request.traintype);
@@ -87,19 +90,29 @@ AutomaticTrainGeneration GenerateAutomaticTrain(ChartCoreInterface& core, const 
                                              request.bIsDown);
     static const StationMap noStations;
     const StationMap* stations = core.GetStationsDicForThisLineID(request.nLineID);
-    result.outcome = core.ATrnInfo().AddTimetableItems(
+    const AutoTrainOutcome outcome = core.ATrnInfo().AddTimetableItems(
         request.bIsDown, "", request.traintype, *train, trains.GetTrains(true), trains.GetTrains(false),
         {request.startstn, request.endstn}, {request.starttime, DateTime()}, {DateTime(), DateTime()},
         request.bIsCrossingConsidered, stnnames, stations ? *stations : noStations);
-    const std::string text = AutoTrainOutcomeText(result.outcome, *train, request);
-    if (result.outcome.Succeeded()) {
+    return AddGeneratedTrain(core, request, std::move(train), outcome, messages);
+}
+
+AutomaticTrainGeneration AddGeneratedTrain(ChartCoreInterface& core, const AutomaticTrainRequest& request,
+                                           std::unique_ptr<TrainItem> train, const AutoTrainOutcome& outcome,
+                                           IMessageBox& messages) {
+    AutomaticTrainGeneration result;
+    result.outcome = outcome;
+    const std::string text = AutoTrainOutcomeText(outcome, *train, request);
+    if (outcome.Succeeded()) {
         messages.Show(text, kAutomaticTrainCaption, MessageButtons::OK, MessageIcon::Information);
-    } else if (train->GetTimetableCount() < 2 ||
-               messages.Show(text + "\n" + kKeepPartialTrainQuestion, kAutomaticTrainCaption, MessageButtons::YesNo,
+    } else if (train->GetTimetableCount() < 2) {
+        messages.ShowError(text);
+        return result;
+    } else if (messages.Show(text + "\n" + kKeepPartialTrainQuestion, kAutomaticTrainCaption, MessageButtons::YesNo,
                              MessageIcon::Question) != DialogResult::Yes) {
-        if (train->GetTimetableCount() < 2) messages.ShowError(text);
         return result;
     }
+    TrainInfo& trains = core.GetTrainInfo();
     trains.AddTrain(request.bIsDown, std::move(train));
     result.index = trains.GetTrainCount(request.bIsDown) - 1;
     trains.SetupStartStopStationsInfoForThisTrain(request.bIsDown, result.index, core.GetLineInfoList());

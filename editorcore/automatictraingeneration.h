@@ -4,6 +4,7 @@
 // to its direction and tells the planner how the generation went.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,13 @@ struct AutomaticTrainGeneration {
     bool added = false;
     int index = -1;  // in the direction's list, when added
 };
+
+// Adds a generated train at the end of its direction's list and reports its outcome. A train that
+// stopped short is added only when the planner answers Yes; one with nothing but its departure
+// never.
+AutomaticTrainGeneration AddGeneratedTrain(ChartCoreInterface& core, const AutomaticTrainRequest& request,
+                                           std::unique_ptr<TrainItem> train, const AutoTrainOutcome& outcome,
+                                           IMessageBox& messages);
 
 // Generates the requested train and adds it at the end of its direction's list; messages report
 // refusals and the outcome. Nothing is added when the settings do not lead through, or when a
