@@ -59,6 +59,7 @@ FormAutomaticTrainLineSetting::FormAutomaticTrainLineSetting(const LineList& lin
     grid_->setObjectName("dataGridView1");
     grid_->setHorizontalHeaderLabels({ToQString("駅名"), ToQString("単線/複線"), ToQString("待避"), ToQString("交換")});
     grid_->verticalHeader()->setVisible(false);
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grid_->setItemDelegateForColumn(static_cast<int>(Column::Siding), new ChoiceDelegate(grid_));
     grid_->setItemDelegateForColumn(static_cast<int>(Column::Exchange), new ChoiceDelegate(grid_));

@@ -45,6 +45,7 @@ FormAutomaticTrainTrainSetting::FormAutomaticTrainTrainSetting(const LineList& l
     grid_->setObjectName("dataGridView1");
     grid_->setHorizontalHeaderLabels({ToQString("駅名"), ToQString("所要時間"), ToQString("停車時間")});
     grid_->verticalHeader()->setVisible(false);
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(grid_, &QTableWidget::cellChanged, this, &FormAutomaticTrainTrainSetting::OnCellChanged);
 
