@@ -67,11 +67,7 @@ FormAutomaticTrain::FormAutomaticTrain(bool bIsDown, const std::vector<std::stri
     crossingLayout->addWidget(crossingYes_);
     crossingLayout->addWidget(crossingNo);
 
-    QPushButton* ok = MakeButton(this, "OKButton", "OK");
-    ok->setDefault(true);
-    QPushButton* cancel = MakeButton(this, "CancelButton", "キャンセル");
-    connect(ok, &QPushButton::clicked, this, &FormAutomaticTrain::OnOK);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const OKCancel buttons = MakeOKCancel(this, [this] { OnOK(); });
 
     auto* fields = new QFormLayout;
     fields->addRow(ToQString("列車種別"), traintypeComboBox_);
@@ -81,7 +77,7 @@ FormAutomaticTrain::FormAutomaticTrain(bool bIsDown, const std::vector<std::stri
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addWidget(crossing);
-    layout->addLayout(ButtonRow({ok, cancel}));
+    layout->addLayout(ButtonRow({buttons.ok, buttons.cancel}));
 }
 
 void FormAutomaticTrain::OnOK() {

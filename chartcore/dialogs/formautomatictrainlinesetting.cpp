@@ -81,11 +81,7 @@ FormAutomaticTrainLineSetting::FormAutomaticTrainLineSetting(const LineList& lin
     connect(all, &QPushButton::clicked, this, &FormAutomaticTrainLineSetting::OnAllModification);
     (new QVBoxLayout(others))->addWidget(all);
 
-    QPushButton* ok = MakeButton(this, "OKButton", "OK");
-    ok->setDefault(true);
-    QPushButton* cancel = MakeButton(this, "CancelButton", "キャンセル");
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const OKCancel buttons = MakeOKCancel(this);
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(ToQString("路線"), this));
@@ -100,7 +96,7 @@ FormAutomaticTrainLineSetting::FormAutomaticTrainLineSetting(const LineList& lin
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(middle, 1);
-    layout->addLayout(ButtonRow({ok, cancel}));
+    layout->addLayout(ButtonRow({buttons.ok, buttons.cancel}));
     resize(460, 560);
     FillGrid();
 }

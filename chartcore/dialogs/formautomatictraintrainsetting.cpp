@@ -68,11 +68,7 @@ FormAutomaticTrainTrainSetting::FormAutomaticTrainTrainSetting(const LineList& l
         FillGrid();
     });
 
-    QPushButton* ok = MakeButton(this, "OKButton", "OK");
-    ok->setDefault(true);
-    QPushButton* cancel = MakeButton(this, "CancelButton", "キャンセル");
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const OKCancel buttons = MakeOKCancel(this);
 
     auto* choices = new QGridLayout;
     choices->addWidget(new QLabel(ToQString("路線"), this), 0, 0);
@@ -90,7 +86,7 @@ FormAutomaticTrainTrainSetting::FormAutomaticTrainTrainSetting(const LineList& l
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(choices);
     layout->addLayout(middle, 1);
-    layout->addLayout(ButtonRow({ok, cancel}));
+    layout->addLayout(ButtonRow({buttons.ok, buttons.cancel}));
     resize(420, 600);
     Reselect();
 }

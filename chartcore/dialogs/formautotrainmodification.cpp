@@ -19,22 +19,21 @@ FormAutoTrainModification::FormAutoTrainModification(QWidget* parent) : QDialog(
     exchangeComboBox_ =
         MakeStrictComboBox(this, "ExchangeComboBox", {kExchangeInvalid, kSidingImpossible, kSidingPossible});
     exchangeComboBox_->setCurrentIndex(1);
-    QPushButton* ok = MakeButton(this, "OKButton", "OK");
-    ok->setDefault(true);
-    QPushButton* cancel = MakeButton(this, "CancelButton", "Cancel");
-    connect(ok, &QPushButton::clicked, this, [this] {
-        siding_ = qt::FromQString(sidingComboBox_->currentText());
-        exchange_ = qt::FromQString(exchangeComboBox_->currentText());
-        accept();
-    });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const OKCancel buttons = MakeOKCancel(
+        this,
+        [this] {
+            siding_ = qt::FromQString(sidingComboBox_->currentText());
+            exchange_ = qt::FromQString(exchangeComboBox_->currentText());
+            accept();
+        },
+        "OKButton", "Cancel");
 
     auto* fields = new QFormLayout;
     fields->addRow(ToQString("待避"), sidingComboBox_);
     fields->addRow(ToQString("交換"), exchangeComboBox_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    layout->addLayout(ButtonRow({ok, cancel}));
+    layout->addLayout(ButtonRow({buttons.ok, buttons.cancel}));
 }
 
 }  // namespace velmarik

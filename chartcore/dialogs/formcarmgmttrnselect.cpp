@@ -15,20 +15,16 @@ FormCarMgmtTrnSelect::FormCarMgmtTrnSelect(const std::vector<std::string>& ids, 
     setWindowTitle(ToQString("列車選択"));
     setModal(true);
     trainComboBox_ = MakeListComboBox(this, "TrainComboBox", ids);
-    QPushButton* ok = MakeButton(this, "OKButton", "OK");
-    ok->setDefault(true);
-    QPushButton* cancel = MakeButton(this, "CancelButton", "キャンセル");
-    connect(ok, &QPushButton::clicked, this, [this] {
+    const OKCancel buttons = MakeOKCancel(this, [this] {
         if (trainComboBox_->currentIndex() >= 0) selected_ = qt::FromQString(trainComboBox_->currentText());
         accept();
     });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* row = new QHBoxLayout;
     row->addWidget(trainComboBox_, 1);
     row->addWidget(new QLabel(ToQString("を含む"), this));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
-    layout->addLayout(ButtonRow({ok, cancel}));
+    layout->addLayout(ButtonRow({buttons.ok, buttons.cancel}));
 }
 
 }  // namespace velmarik

@@ -34,14 +34,10 @@ FormTrainSplitMergeEdit::FormTrainSplitMergeEdit(const TrainItem& train, const L
     QPushButton* add = MakeButton(this, "AddButton", "追加");
     deleteButton_ = MakeButton(this, "DeleteButton", "削除");
     modifyButton_ = MakeButton(this, "ModifyButton", "変更");
-    QPushButton* ok = MakeButton(this, "CloseButton", "OK");
-    ok->setDefault(true);
-    QPushButton* cancel = MakeButton(this, "CancelButton", "キャンセル");
+    const OKCancel buttons = MakeOKCancel(this, {}, "CloseButton");
     connect(add, &QPushButton::clicked, this, &FormTrainSplitMergeEdit::OnAdd);
     connect(deleteButton_, &QPushButton::clicked, this, &FormTrainSplitMergeEdit::OnDelete);
     connect(modifyButton_, &QPushButton::clicked, this, &FormTrainSplitMergeEdit::OnModify);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* fields = new QFormLayout;
     fields->addRow(ToQString("列車番号："), name);
@@ -50,7 +46,7 @@ FormTrainSplitMergeEdit::FormTrainSplitMergeEdit(const TrainItem& train, const L
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields, 1);
     layout->addLayout(edits);
-    layout->addLayout(ButtonRow({ok, cancel}));
+    layout->addLayout(ButtonRow({buttons.ok, buttons.cancel}));
     resize(420, 320);
     FillList();
 }

@@ -47,17 +47,13 @@ FormTrainSplitMergeModification::FormTrainSplitMergeModification(const TrainItem
         endStnName_ = index >= 0 ? ends_[static_cast<std::size_t>(index)] : std::string();
     });
 
-    QPushButton* ok = MakeButton(this, "OKButton", "OK");
-    ok->setDefault(true);
-    QPushButton* cancel = MakeButton(this, "CancelButton", "キャンセル");
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const OKCancel buttons = MakeOKCancel(this);
     auto* fields = new QFormLayout;
     fields->addRow(ToQString("開始駅："), startStationComboBox_);
     fields->addRow(ToQString("終了駅："), endStationComboBox_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    layout->addLayout(ButtonRow({ok, cancel}));
+    layout->addLayout(ButtonRow({buttons.ok, buttons.cancel}));
 }
 
 void FormTrainSplitMergeModification::FillEnds() {

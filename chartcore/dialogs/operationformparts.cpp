@@ -43,6 +43,18 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const std::string& te
     return button;
 }
 
+OKCancel MakeOKCancel(QDialog* dialog, std::function<void()> onOK, const char* okName, const std::string& cancelText) {
+    OKCancel buttons{MakeButton(dialog, okName, "OK"), MakeButton(dialog, "CancelButton", cancelText)};
+    buttons.ok->setDefault(true);
+    if (onOK) {
+        QObject::connect(buttons.ok, &QPushButton::clicked, dialog, std::move(onOK));
+    } else {
+        QObject::connect(buttons.ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    }
+    QObject::connect(buttons.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return buttons;
+}
+
 QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> buttons) {
     auto* row = new QHBoxLayout;
     row->addStretch();

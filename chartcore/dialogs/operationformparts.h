@@ -3,10 +3,12 @@
 #pragma once
 
 #include <QComboBox>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -14,6 +16,14 @@
 namespace velmarik::operationform {
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const std::string& text);
+// The default button "OK" (named okName), which runs onOK or else accepts, and the cancel button
+// "CancelButton", which rejects.
+struct OKCancel {
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+};
+OKCancel MakeOKCancel(QDialog* dialog, std::function<void()> onOK = {}, const char* okName = "OKButton",
+                      const std::string& cancelText = "キャンセル");
 // The buttons at the right end of a row.
 QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> buttons);
 // A drop-down list to pick from; the first item is selected.

@@ -97,6 +97,7 @@ std::vector<int> AutomaticLineSettingEditor::DistinctRows(std::vector<int> rows)
 }
 
 std::optional<std::string> AutomaticLineSettingEditor::SetTrackCount(const std::vector<int>& rows, int count) {
+    if (count != 1 && count != 2 && count != 4) return std::string(kBadTrackCountMessage);
     const std::vector<int> distinct = DistinctRows(rows);
     if (distinct.size() < 2) return std::string(kSelectSeveralRowsMessage);
     for (int row = distinct.front() + 1; row <= distinct.back(); ++row) {

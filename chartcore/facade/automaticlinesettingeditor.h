@@ -19,6 +19,7 @@ inline constexpr const char* kSidingPossible = "可能";
 inline constexpr const char* kExchangeInvalid = "無効";
 inline constexpr const char* kSelectSeveralRowsMessage = "複数の行を選択してください";
 inline constexpr const char* kCellCannotChangeMessage = "指定したセルは変更できません";
+inline constexpr const char* kBadTrackCountMessage = "線路数は1(単線)、2(複線)、4(複々線)のいずれかを指定してください";
 
 class AutomaticLineSettingEditor {
 public:
@@ -46,8 +47,8 @@ public:
     // A chosen siding or exchange text: the flag becomes true exactly for "可能". A cell that
     // may not be changed gives its message and changes nothing.
     std::optional<std::string> SetCell(int row, Column column, const std::string& text);
-    // Every stretch from the first to the last of the rows gets the count (1, 2 or 4); fewer
-    // than two distinct rows give their message.
+    // Every stretch from the first to the last of the rows gets the count (1, 2 or 4); another
+    // count, or fewer than two distinct rows, give their message and change nothing.
     std::optional<std::string> SetTrackCount(const std::vector<int>& rows, int count);
     // The bulk edit: every row whose cells may be changed takes the two texts.
     void ModifyRows(const std::vector<int>& rows, const std::string& siding, const std::string& exchange);

@@ -51,6 +51,8 @@ TEST_F(AutomaticLineSettingEditorTest, TrackButtonsCoverTheStretchesBetweenTheFi
     EXPECT_EQ(Signs(e), (std::vector<std::string>{"", "||", "||", "|", "|", "|", "||"}));
     EXPECT_EQ(e.SetTrackCount({3, 3}, 4), std::string(kSelectSeveralRowsMessage));
     EXPECT_EQ(e.SetTrackCount({}, 4), std::string(kSelectSeveralRowsMessage));
+    for (int count : {0, 3, 5, -1})
+        EXPECT_EQ(e.SetTrackCount({1, 6}, count), std::string(kBadTrackCountMessage)) << count;
     EXPECT_EQ(Signs(e)[3], "|") << "a refused press changes nothing";
 }
 
