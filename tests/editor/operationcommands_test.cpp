@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -200,6 +201,32 @@ TEST_F(OperationCommandsTest, ASplitMergeEntryAddedFromTheDiagramShowsInTheOverv
     });
     Action("actionViewTrainSplitMerge")->trigger();
     EXPECT_EQ(shown, std::vector<std::string>{added});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OperationCommandsTest, TheTimetableMenuEditsTheSplitMergeOfTheOneSelectedTrain) {
+    window->Tabs()->setCurrentIndex(MainWindow::DownTab);
+    QTableView* grid = window->Grid(true);
+    QAbstractItemModel* model = grid->model();
+    grid->setCurrentIndex(model->index(0, 3));
+    grid->selectionModel()->select(QItemSelection(model->index(0, 3), model->index(0, 4)),
+                                   QItemSelectionModel::ClearAndSelect);
+    Action("actionTrainSplitMergeFromTimetable")->trigger();
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_EQ(messages.Last().text, "複数選択は許可されていません");
+
+    grid->selectionModel()->select(model->index(0, 4), QItemSelectionModel::ClearAndSelect);
+    std::string shown;
+    WhenModal([&](QWidget& dialog) {
+        shown = dialog.findChild<QLineEdit*>("TrainIDTextBox")->text().toStdString();
+        ClickButton(dialog, "CancelButton");
+    });
+    Action("actionTrainSplitMergeFromTimetable")->trigger();
+    EXPECT_EQ(shown.rfind(Core().GetTrainInfo().GetTrain(true, 1)->ID(), 0), 0u) << shown;
+    EXPECT_FALSE(Core().Modified()) << "cancelled";
 }
 
 }  // namespace
