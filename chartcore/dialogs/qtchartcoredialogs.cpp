@@ -1,6 +1,9 @@
 #include "chartcore/dialogs/qtchartcoredialogs.h"
 
+#include "chartcore/dialogs/formautomatictrainlinesetting.h"
+#include "chartcore/dialogs/formautomatictraintrainsetting.h"
 #include "chartcore/dialogs/formautotrainid.h"
+#include "chartcore/dialogs/formcarmgmtedit.h"
 #include "chartcore/dialogs/formcsvtrainimport.h"
 #include "chartcore/dialogs/formlines.h"
 #include "chartcore/dialogs/formpatterndiagram.h"
@@ -14,9 +17,12 @@
 #include "chartcore/dialogs/formtimetablesetting.h"
 #include "chartcore/dialogs/formtrain.h"
 #include "chartcore/dialogs/formtraincount.h"
+#include "chartcore/dialogs/formtrainhandling.h"
 #include "chartcore/dialogs/formtrainsequence.h"
 #include "chartcore/dialogs/formtrainsequenceonstation.h"
 #include "chartcore/dialogs/formtrainsetting.h"
+#include "chartcore/dialogs/formtrainsplitmergeedit.h"
+#include "chartcore/dialogs/formviewtrainsplitmerge.h"
 #include "qt/qtports.h"
 
 namespace velmarik {
@@ -166,6 +172,45 @@ std::optional<AutoTrainIDValues> QtChartCoreDialogs::AskAutoTrainID() {
     FormAutoTrainID form(Messages(), parent_);
     if (form.exec() != QDialog::Accepted) return std::nullopt;
     return AutoTrainIDValues{form.nTrainID_Number, form.strTrainID_Alphabet, form.strTrainName, form.nTrainName_Num};
+}
+
+bool QtChartCoreDialogs::EditAutomaticTrainSetting(const LineList& lines, const std::vector<TrainTypeSetting*>& kinds,
+                                                   AutomaticTrainInfo& copy) {
+    FormAutomaticTrainTrainSetting form(lines, kinds, copy, Messages(), parent_);
+    if (form.exec() != QDialog::Accepted) return false;
+    copy.CopyAllItems(form.GetModifiedAutoTrnInfo());
+    return true;
+}
+
+std::optional<AutomaticLineSettingValues> QtChartCoreDialogs::EditAutomaticLineSetting(
+    const LineList& lines, const AutomaticTrainInfo& settings) {
+    FormAutomaticTrainLineSetting form(lines, settings, Messages(), parent_);
+    if (form.exec() != QDialog::Accepted) return std::nullopt;
+    return form.Values();
+}
+
+DialogResult QtChartCoreDialogs::EditCarManagementInfo(CarManagementInfo& rosters, const TrainInfo& trains,
+                                                       const TrainSplitMergeInfo& splitmerge) {
+    FormCarMgmtEdit form(rosters, trains, splitmerge, Messages(), parent_);
+    return form.exec() == QDialog::Accepted ? DialogResult::OK : DialogResult::Cancel;
+}
+
+void QtChartCoreDialogs::ShowTrainHandling(const CarManagementInfo& rosters, const TrainInfo& trains,
+                                           const LineList& lines, const StationMap& stations,
+                                           const ExternalFuncLib& funcLib, const TrainSplitMergeInfo& splitmerge) {
+    FormTrainHandling form(rosters, trains, lines, stations, funcLib, splitmerge, parent_);
+    form.exec();
+}
+
+DialogResult QtChartCoreDialogs::EditTrainSplitMerge(const TrainItem& train, const TrainInfo&, const LineList& lines,
+                                                     const ExternalFuncLib&, TrainSplitMergeInfo& copy) {
+    FormTrainSplitMergeEdit form(train, lines, copy, Messages(), parent_);
+    return form.exec() == QDialog::Accepted ? DialogResult::OK : DialogResult::Cancel;
+}
+
+void QtChartCoreDialogs::ViewTrainSplitMerge(const TrainInfo& trains, const TrainSplitMergeInfo& splitmerge) {
+    FormViewTrainSplitMerge form(trains, splitmerge, parent_);
+    form.exec();
 }
 
 }  // namespace velmarik

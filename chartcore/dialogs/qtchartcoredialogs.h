@@ -62,6 +62,23 @@ public:
     std::optional<PatternDiagramValues> AskPatternDiagram() override;
     std::optional<AutoTrainIDValues> AskAutoTrainID() override;
 
+    // "自動列車追加 - 列車" (FormAutomaticTrainTrainSetting) on the copy, and "自動列車追加 - 路線"
+    // (FormAutomaticTrainLineSetting).
+    bool EditAutomaticTrainSetting(const LineList& lines, const std::vector<TrainTypeSetting*>& kinds,
+                                   AutomaticTrainInfo& copy) override;
+    std::optional<AutomaticLineSettingValues> EditAutomaticLineSetting(const LineList& lines,
+                                                                       const AutomaticTrainInfo& settings) override;
+    // "車両運用番号変更" (FormCarMgmtEdit) and the box diagram "車両運用" (FormTrainHandling).
+    DialogResult EditCarManagementInfo(CarManagementInfo& rosters, const TrainInfo& trains,
+                                       const TrainSplitMergeInfo& splitmerge) override;
+    void ShowTrainHandling(const CarManagementInfo& rosters, const TrainInfo& trains, const LineList& lines,
+                           const StationMap& stations, const ExternalFuncLib& funcLib,
+                           const TrainSplitMergeInfo& splitmerge) override;
+    // "分割/併合情報" (FormTrainSplitMergeEdit) on the copy and "分割/併合状況" (FormViewTrainSplitMerge).
+    DialogResult EditTrainSplitMerge(const TrainItem& train, const TrainInfo& trains, const LineList& lines,
+                                     const ExternalFuncLib& funcLib, TrainSplitMergeInfo& copy) override;
+    void ViewTrainSplitMerge(const TrainInfo& trains, const TrainSplitMergeInfo& splitmerge) override;
+
 private:
     IMessageBox& Messages();
     IFileDialog& Files();

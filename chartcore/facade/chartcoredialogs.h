@@ -170,11 +170,13 @@ public:
     virtual std::optional<AutomaticLineSettingValues> EditAutomaticLineSetting(
         const LineList& lines, const AutomaticTrainInfo& settings) = 0;
 
-    // Roster list (on the live rosters) and box diagram.
-    virtual DialogResult EditCarManagementInfo(CarManagementInfo& rosters, const TrainInfo& trains) = 0;
+    // Roster list (on the live rosters) and box diagram; the split/merge information names the
+    // sub-consist runs.
+    virtual DialogResult EditCarManagementInfo(CarManagementInfo& rosters, const TrainInfo& trains,
+                                               const TrainSplitMergeInfo& splitmerge) = 0;
     virtual void ShowTrainHandling(const CarManagementInfo& rosters, const TrainInfo& trains,
                                    const LineList& lines, const StationMap& stations,
-                                   const ExternalFuncLib& funcLib) = 0;
+                                   const ExternalFuncLib& funcLib, const TrainSplitMergeInfo& splitmerge) = 0;
 
     // CSV import runs inside its dialog (it changes the diagram before the dialog shows).
     virtual CsvImportOutcome RunCsvTrainImport(ChartCoreInterface& core, const std::string& path,

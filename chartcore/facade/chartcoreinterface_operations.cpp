@@ -266,14 +266,15 @@ void ChartCoreInterface::OnModifyAutoLineSetting() {
 }
 
 DialogResult ChartCoreInterface::OnModifyCarManagementInfo() {
-    const DialogResult result = Dialogs().EditCarManagementInfo(carMgmtLib_->CarMgmtInfo(), trainInfo_);
+    const DialogResult result = Dialogs().EditCarManagementInfo(carMgmtLib_->CarMgmtInfo(), trainInfo_,
+                                                                carMgmtLib_->TrnSplitMergeInfo());
     if (result == DialogResult::OK) modified_ = true;
     return result;
 }
 
 void ChartCoreInterface::ViewTrainHandling() {
     Dialogs().ShowTrainHandling(carMgmtLib_->CarMgmtInfo(), trainInfo_, lineInfoList_, GetStationsDic(),
-                                externalFuncLib_);
+                                externalFuncLib_, carMgmtLib_->TrnSplitMergeInfo());
 }
 
 namespace {

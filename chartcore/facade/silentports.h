@@ -71,11 +71,11 @@ public:
                                                                        const AutomaticTrainInfo&) override {
         return std::nullopt;
     }
-    DialogResult EditCarManagementInfo(CarManagementInfo&, const TrainInfo&) override {
+    DialogResult EditCarManagementInfo(CarManagementInfo&, const TrainInfo&, const TrainSplitMergeInfo&) override {
         return DialogResult::Cancel;
     }
     void ShowTrainHandling(const CarManagementInfo&, const TrainInfo&, const LineList&, const StationMap&,
-                           const ExternalFuncLib&) override {}
+                           const ExternalFuncLib&, const TrainSplitMergeInfo&) override {}
     CsvImportOutcome RunCsvTrainImport(ChartCoreInterface&, const std::string&, bool) override { return {}; }
     void ShowTrainCount(ChartCoreInterface&) override {}
     DialogResult EditTrainTypes(std::vector<TrainTypeSetting>&) override { return DialogResult::Cancel; }

@@ -52,12 +52,12 @@ public:
         calls.push_back("EditAutomaticLineSetting");
         return automaticLineSetting;
     }
-    DialogResult EditCarManagementInfo(CarManagementInfo&, const TrainInfo&) override {
+    DialogResult EditCarManagementInfo(CarManagementInfo&, const TrainInfo&, const TrainSplitMergeInfo&) override {
         calls.push_back("EditCarManagementInfo");
         return carManagementResult;
     }
     void ShowTrainHandling(const CarManagementInfo&, const TrainInfo&, const LineList&, const StationMap& stations,
-                           const ExternalFuncLib&) override {
+                           const ExternalFuncLib&, const TrainSplitMergeInfo&) override {
         calls.push_back("ShowTrainHandling");
         trainHandlingStationCount = static_cast<int>(stations.size());
     }
