@@ -84,6 +84,19 @@ TEST_F(CsvImportTest, TimeFieldForms) {
         {"1234567", false, DateTime()},
         {"9:30:00:00", false, DateTime()},
         {"abc", false, DateTime()},
+        // Blanks around a field do not change its meaning; a field of blanks is no time.
+        {"  930", true, DateTime::OnReferenceDay(9, 30, 0)},
+        {" 930", true, DateTime::OnReferenceDay(9, 30, 0)},
+        {"930 ", true, DateTime::OnReferenceDay(9, 30, 0)},
+        {" 9:30 ", true, DateTime::OnReferenceDay(9, 30, 0)},
+        {"\t 5", true, DateTime::OnReferenceDay(0, 5, 0)},
+        {"   ", true, DateTime()},
+        // A sign is no part of a time.
+        {"+930", false, DateTime()},
+        {" +930", false, DateTime()},
+        {"9:+30", false, DateTime()},
+        {"+9:30", false, DateTime()},
+        {"-930", false, DateTime()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);

@@ -296,33 +296,30 @@ TEST_F(AutoTrainTest, TrainWithTheNewTrainsNumberIsNoConflict) {
     EXPECT_EQ(Generate(true, "A", "F", "10:00", true).waitCount, 0);
 }
 
-TEST_F(AutoTrainTest, RepeatedWaitWaitsUntilTheTrainHasLeft) {
-    // The express stands at C longer than the restart margin, so going by its arrival the same
-    // wait would come out again and again: the second time the train waits for its departure.
+TEST_F(AutoTrainTest, WaitsUntilTheOvertakingTrainHasLeft) {
+    // The express stands at C for two minutes: the local waiting there restarts a minute after
+    // the express leaves, not after it comes in.
     Existing("X", true, {{"A", "", "10:07"}, {"C", "10:13", "10:15"}, {"D", "10:16", "10:16"}});
     settings.SetStationItem(AutomaticStationItem("C", true, false));
     const AutoTrainOutcome out = Generate(true, "A", "F", "10:00", true);
     EXPECT_TRUE(out.Succeeded());
-    EXPECT_EQ(out.waitCount, 2);
+    EXPECT_EQ(out.waitCount, 1);
     EXPECT_EQ(Timetable(), (Cells{"10:00-10:00", "10:05-10:06", "10:11-10:16", "10:21-10:22", "10:27-10:28", "10:33-10:34"}));
 }
 
 TEST_F(AutoTrainTest, TrainStandingAheadIsFollowedOutOfTheStation) {
     // The express is already past B, stands at C and leaves just before the local would, then
-    // catches it before D. Waiting at the siding at B cannot help (the express left it before the
-    // local came), so the local follows the express out of C. When a train of the other direction
-    // on single track is part of the conflict, following is no way out and the walk ends at B.
+    // would be caught before D. The local stays at C until a minute after the express has left.
+    // With a train of the other direction coming in to C on the single track C-D as well, the
+    // same stay at C lets both go first.
     struct Case {
         const char* what;
         bool opposite;
-        AutoTrainResult result;
-        Cells timetable;
+        int waits;
     };
     const Case cases[] = {
-        {"same direction only", false, AutoTrainResult::Completed,
-         {"10:00-10:00", "10:05-10:06", "10:11-10:14", "10:19-10:20", "10:25-10:26", "10:31-10:32"}},
-        {"with an opposite train on single track", true, AutoTrainResult::NoProgress,
-         {"10:00-10:00", "10:05-10:06", "10:11-10:12", "レ", "レ", "レ"}},
+        {"same direction only", false, 1},
+        {"with an opposite train on single track", true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -333,20 +330,15 @@ TEST_F(AutoTrainTest, TrainStandingAheadIsFollowedOutOfTheStation) {
         Existing("X", true, {{"B", "10:01", "10:02"}, {"C", "10:03", "10:13"}, {"D", "10:15", "10:15"}});
         settings.SetStationItem(AutomaticStationItem("B", true, false));
         if (c.opposite) {
-            // Leaves D before the local would get there and ends at C: it has no time at B.
+            // Leaves D before the local would get there and ends at C at 10:14.
             Existing("Y", false, {{"D", "", "10:12:30"}, {"C", "10:14", "10:14"}});
             settings.AddTrackItem(AutomaticTrackItem("C", "D", 1));
         }
         const AutoTrainOutcome out = Generate(true, "A", "F", "10:00", true);
-        EXPECT_EQ(out.result, c.result);
-        EXPECT_EQ(Timetable(), c.timetable);
-        if (c.result == AutoTrainResult::NoProgress) {
-            EXPECT_EQ(out.stationName, "B");
-            EXPECT_EQ(out.message, "Bでの待ち合わせが繰り返されるため、作成を中止しました");
-        } else {
-            EXPECT_EQ(out.waitCount, 2);  // once at B to no avail, once at C
-            EXPECT_EQ(item.GetStopTimeSpan("C"), Min(3));
-        }
+        EXPECT_TRUE(out.Succeeded());
+        EXPECT_EQ(out.waitCount, c.waits);
+        EXPECT_EQ(Timetable(), (Cells{"10:00-10:00", "10:05-10:06", "10:11-10:14", "10:19-10:20", "10:25-10:26", "10:31-10:32"}));
+        EXPECT_EQ(item.GetStopTimeSpan("C"), Min(3));
     }
 }
 
