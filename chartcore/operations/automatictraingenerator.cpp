@@ -172,35 +172,30 @@ Relation SameDirectionConflict(const SectionRun& run, TrainTimes& times, std::si
         // The order changes between the two stations, or the trains run side by side.
         if ((d1 <= d2 && a2 <= a1) || (d2 <= d1 && a1 <= a2)) conflict = true;
     }
+    // At every station: arrivals and departures at least the headway apart, whatever the order
+    // (the arrival at the first station is laid already and is not looked at again).
     for (std::size_t j = 0; j < size && !conflict; ++j) {
-        const DateTime a1 = run.arrival[j], d1 = run.departure[j];
-        const DateTime a2 = NearestTo(times.Arrival(i, run.stations[j]), a1.IsEmpty() ? d1 : a1);
-        const DateTime d2 = NearestTo(times.Departure(i, run.stations[j]), d1.IsEmpty() ? a1 : d1);
-        const bool arrivals = !a1.IsEmpty() && !a2.IsEmpty();
-        const bool departures = !d1.IsEmpty() && !d2.IsEmpty();
-        const auto tooNear = [](DateTime x, DateTime y) { return (x > y ? x - y : y - x) < kHeadway; };
-        if (arrivals && departures) {
-            // Trains that change order at the station are not following each other there.
-            const bool sameOrder = (a1 <= a2 && d1 <= d2) || (a2 <= a1 && d2 <= d1);
-            if (sameOrder && (tooNear(a1, a2) || tooNear(d1, d2))) conflict = true;
-        } else if ((arrivals && tooNear(a1, a2)) || (departures && tooNear(d1, d2))) {
+        const auto tooNear = [](DateTime x, DateTime y) {
+            return !x.IsEmpty() && !y.IsEmpty() && (x > y ? x - y : y - x) < kHeadway;
+        };
+        const DateTime a1 = j == 0 ? DateTime() : run.arrival[j], d1 = run.departure[j];
+        if (tooNear(a1, NearestTo(times.Arrival(i, run.stations[j]), a1)) ||
+            tooNear(d1, NearestTo(times.Departure(i, run.stations[j]), d1)))
             conflict = true;
-        }
     }
     if (!conflict) return Relation::None;
 
-    // In front: it was at the section's first station before the new train came, or leaves it
-    // first; for a train that joins within the section, whichever is first where both run.
+    // In front: it came to the section's first station before the new train, or leaves it
+    // first, or begins there or further on (it will leave before the new train can pass it).
+    // Behind: it comes to the first station after the new train and leaves after it, so it can
+    // pass the new train where the new train waits.
     const int p = run.stations.front();
-    const DateTime a2 = NearestTo(times.Arrival(i, p), run.arrival.front());
+    const DateTime a2 = NearestTo(times.Arrival(i, p), run.departure.front());
     const DateTime d2 = NearestTo(times.Departure(i, p), run.departure.front());
-    if (!a2.IsEmpty() && !run.arrival.front().IsEmpty()) return a2 <= run.arrival.front() ? Relation::Ahead : Relation::Behind;
-    if (!d2.IsEmpty()) return d2 <= run.departure.front() ? Relation::Ahead : Relation::Behind;
-    for (std::size_t j = 1; j < size; ++j) {
-        const DateTime t2 = NearestTo(times.Arrival(i, run.stations[j]), run.arrival[j]);
-        if (!t2.IsEmpty()) return t2 <= run.arrival[j] ? Relation::Ahead : Relation::Behind;
-    }
-    return Relation::Behind;
+    const DateTime a1 = run.arrival.front().IsEmpty() ? run.departure.front() : run.arrival.front();
+    if (!d2.IsEmpty() && d2 <= run.departure.front()) return Relation::Ahead;
+    if (a2.IsEmpty()) return Relation::Ahead;
+    return a2 <= a1 && !run.arrival.front().IsEmpty() ? Relation::Ahead : Relation::Behind;
 }
 
 // A train of the other direction meets the new train between two stations on single track.
@@ -230,7 +225,8 @@ std::vector<bool> SingleTrackStretches(const AutomaticTrainInfo& settings, const
 
 struct FoundConflicts {
     AutomaticTrainInfo::CrossedTrains crossed;
-    std::vector<std::size_t> ahead;  // positions of the trains in front in the same-direction list
+    // The same trains by their positions in the lists.
+    std::vector<std::size_t> behind, ahead, opposite;
 };
 
 FoundConflicts FindConflicts(const SectionRun& run, const std::string& newTrainID, const TrainItem* self,
@@ -241,7 +237,10 @@ FoundConflicts FindConflicts(const SectionRun& run, const std::string& newTrainI
         if (!t || t == self || t->ID() == newTrainID) continue;
         switch (SameDirectionConflict(run, same, i)) {
             case Relation::None: break;
-            case Relation::Behind: found.crossed.sameDirection.push_back(t); break;
+            case Relation::Behind:
+                found.crossed.sameDirection.push_back(t);
+                found.behind.push_back(i);
+                break;
             case Relation::Ahead:
                 found.crossed.aheadSameDirection.push_back(t);
                 found.ahead.push_back(i);
@@ -250,7 +249,10 @@ FoundConflicts FindConflicts(const SectionRun& run, const std::string& newTrainI
     }
     for (std::size_t i = 0; i < opposite.Count(); ++i) {
         const TrainItem* t = opposite.Train(i);
-        if (t && t != self && OppositeConflict(run, opposite, i, single)) found.crossed.oppositeDirection.push_back(t);
+        if (t && t != self && OppositeConflict(run, opposite, i, single)) {
+            found.crossed.oppositeDirection.push_back(t);
+            found.opposite.push_back(i);
+        }
     }
     return found;
 }
@@ -689,11 +691,7 @@ AutoTrainOutcome AutomaticTrainInfo::AddTimetableItems(
                 }
                 return laidTimeAt(k);
             };
-            std::vector<std::size_t> opp;
-            for (std::size_t i = 0; i < oppositeTimes.Count(); ++i)
-                if (std::find(crossed.oppositeDirection.begin(), crossed.oppositeDirection.end(), oppositeTimes.Train(i)) !=
-                    crossed.oppositeDirection.end())
-                    opp.push_back(i);
+            const std::vector<std::size_t>& opp = found.opposite;
             const auto departureAt = [&](std::size_t t, int k) { return oppositeTimes.RawDeparture(opp[t], k); };
             int w = FindWaitingStation(*this, bisdown, n, s0, !crossed.sameDirection.empty(), opp.size(), newTimeAt,
                                        departureAt, stnNames);
@@ -708,10 +706,7 @@ AutoTrainOutcome AutomaticTrainInfo::AddTimetableItems(
             const DateTime arrivalAtW = hasEntry ? laidArr[static_cast<std::size_t>(w)] : E;
             // Seen at w: trains of the own direction when they leave it, the others when they come.
             std::vector<SeenTime> seen;
-            for (std::size_t i = 0; i < sameTimes.Count(); ++i)
-                if (std::find(crossed.sameDirection.begin(), crossed.sameDirection.end(), sameTimes.Train(i)) !=
-                    crossed.sameDirection.end())
-                    seen.push_back({OfDay(sameTimes.RawDeparture(i, w)), true});
+            for (std::size_t i : found.behind) seen.push_back({OfDay(sameTimes.RawDeparture(i, w)), true});
             for (std::size_t i : opp) seen.push_back({OfDay(oppositeTimes.RawArrival(i, w)), false});
             const DateTime restart = RestartAfter(seen, &funcLibIntfc_);
             if (restart.IsEmpty() || E.IsEmpty()) {
