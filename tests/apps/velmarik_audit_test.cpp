@@ -321,6 +321,32 @@ TEST_F(AuditTest, JsonOfEveryCommandParsesAndIsComplete) {
     EXPECT_GT(stops["trains"][0]["itemCount"].get<int>(), 0);
 }
 
+TEST_F(AuditTest, GenerateReportsConflictingTrainsAndKeepsThemOut) {
+    // A local at 6:00 without holding for the others meets them on the single track.
+    const std::string ex = Example("velmarik_main_line.xml");
+    const fs::path out = dir_ / "out.xml";
+    Outcome r = Audit("generate " + ex + " --time 6:00 --id 9999M -o '" + out.string() + "'");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("completed, conflicting"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("作成した列車は他の列車と競合しています"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  不正交換 "), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("--allow-conflicts"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(out));
+    nlohmann::json j = AuditJson("generate " + ex + " --time 6:00 --id 9999M", 1);
+    EXPECT_EQ(j["result"], "completed");
+    EXPECT_FALSE(j["clean"].get<bool>());
+    ASSERT_FALSE(j["conflicts"].empty());
+    EXPECT_EQ(j["conflicts"][0]["kind"], "incorrectExchange");
+    EXPECT_TRUE(j["written"].is_null());
+    r = Audit("generate " + ex + " --time 6:00 --id 9999M --allow-conflicts -o '" + out.string() + "'");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(Audit("--json validate '" + out.string() + "'").out.find("\"downTrains\": 121"), std::string::npos);
+    // Held for the others, the same train is clean.
+    nlohmann::json held = AuditJson("generate " + ex + " --time 6:00 --id 9999M --consider-others");
+    EXPECT_TRUE(held["clean"].get<bool>());
+    EXPECT_TRUE(held["conflicts"].empty());
+}
+
 TEST_F(AuditTest, GenerateReportsSettingsThatDoNotLead) {
     // The Harlem line has no automatic-train settings for its trains.
     Outcome r = Audit("generate " + Example("mnr_harlem.xml"));

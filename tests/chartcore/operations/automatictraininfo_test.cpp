@@ -263,6 +263,48 @@ TEST_F(AutoTrainTest, InvalidInputChangesNothing) {
     EXPECT_EQ(item.GetTimetableCount(), 1);
 }
 
+TEST_F(AutoTrainTest, StartInsideALegRunsTheRestOfItByDistanceInBothModes) {
+    // The rapid stops at A, C and F; starting at B, halfway along A-C (10 minutes), it needs the
+    // remaining 5 minutes to C whether other trains are considered or not.
+    AutomaticTrainItem rapid("快速");
+    rapid.AddThisTrainItem("A", "C", Min(10), Min(1));
+    rapid.AddThisTrainItem("C", "F", Min(12), Min(1));
+    settings.AddThisTrainItem(true, rapid);
+    const Cells expected{"-", "10:00-10:00", "10:05-10:06", "レ", "レ", "10:18-10:19"};
+    for (bool crossing : {false, true}) {
+        SCOPED_TRACE(crossing ? "other trains considered" : "other trains not considered");
+        item.ClearAllTimeTables();
+        EXPECT_TRUE(Generate(true, "B", "F", "10:00", crossing, "快速").Succeeded());
+        EXPECT_EQ(Timetable(), expected);
+    }
+    // A share that is not a whole second is cut to the second, as an entry keeps it: 2 of 3 km.
+    lines = testing::MainLineOnly({{"P", 0.0f}, {"Q", 1.0f}, {"R", 3.0f}});
+    stnNames = AutomaticTrainInfo::GetLineStationNames(lines, 0);
+    stations = lines[0]->GetStationInfo().GetStations();
+    settings.AddThisTrainItem(true, "快速", "P", "R", TimeSpan(0, 3, 4), Min(0));
+    item.ClearAllTimeTables();
+    EXPECT_TRUE(Generate(true, "Q", "R", "10:00", false, "快速").Succeeded());
+    EXPECT_EQ(item.GetTime("R"), At("10:02:02"));
+}
+
+TEST_F(AutoTrainTest, WaitAcrossMidnightCompletesWithANegativeStopTime) {
+    // Single track C-D; the up train U comes into C from D only at 0:31:10, so the local, at C
+    // from 22:55:30, waits there over midnight and leaves at 0:31:30: arrival 22:55:30 and a
+    // negative stop time, the model's form of a stop across midnight.
+    settings.AddTrackItem(AutomaticTrackItem("C", "D", 1));
+    settings.SetStationItem(AutomaticStationItem("C", false, true));
+    Existing("U", false, {{"D", "", "22:58"}, {"C", "0:31:10", "0:31:10"}});
+    const AutoTrainOutcome out = Generate(true, "A", "F", "22:44:30", true);
+    ASSERT_TRUE(out.Succeeded()) << out.message;
+    EXPECT_EQ(out.waitCount, 1);
+    const TimetableItem* atC = item.GetTimetableItem("C");
+    ASSERT_NE(atC, nullptr);
+    EXPECT_EQ(atC->Time(), At("0:31:30"));
+    EXPECT_EQ(atC->StpTime(), -TimeSpan(22, 24, 0));
+    EXPECT_EQ(atC->ArrivalTime(), At("22:55:30"));
+    EXPECT_EQ(Timetable(), (Cells{"22:44-22:44", "22:49-22:50", "22:55-0:31", "0:36-0:37", "0:42-0:43", "0:48-0:49"}));
+}
+
 // An express leaves A at 10:07 and would catch the local up between C and D.
 const std::vector<Row> kExpress = {{"A", "", "10:07"},       {"B", "10:10", "10:10"}, {"C", "10:13", "10:13"},
                                    {"D", "10:15", "10:15"}, {"E", "10:17", "10:17"}, {"F", "10:19", "10:19"}};
