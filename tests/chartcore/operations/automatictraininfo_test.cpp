@@ -211,6 +211,17 @@ TEST_F(AutoTrainTest, WalkAcrossMidnightKeepsTimesOfDay) {
     EXPECT_EQ(Timetable(), (Cells{"23:55-23:55", "0:00-0:01", "0:06-0:07", "0:12-0:13", "0:18-0:19", "0:24-0:25"}));
 }
 
+TEST_F(AutoTrainTest, PastMidnightTheWalkStillSeesEarlyMorningTrains) {
+    // Y leaves B at 0:01 with the times the local would have after midnight: the local, still
+    // on the evening's walk, leaves A a minute later and follows it instead of running alongside.
+    Existing("Y", true, {{"B", "", "0:01"}, {"C", "0:06", "0:07"}, {"D", "0:12", "0:13"}, {"E", "0:18", "0:19"},
+                         {"F", "0:24", "0:24"}});
+    const AutoTrainOutcome out = Generate(true, "A", "F", "23:55", true);
+    EXPECT_TRUE(out.Succeeded());
+    EXPECT_EQ(out.waitCount, 1);
+    EXPECT_EQ(Timetable(), (Cells{"23:55-23:56", "0:01-0:02", "0:07-0:08", "0:13-0:14", "0:19-0:20", "0:25-0:26"}));
+}
+
 TEST_F(AutoTrainTest, KindWithoutLegsGivesDepartureAndPassages) {
     settings.AddThisTrainItem(true, AutomaticTrainItem("回送"));
     const AutoTrainOutcome out = Generate(true, "B", "E", "9:00", false, "回送");
