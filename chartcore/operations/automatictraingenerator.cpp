@@ -27,8 +27,6 @@ using autotrain::StationIndex;
 namespace {
 
 constexpr int kMaximumGenerationSteps = 100000;
-// Trains of one direction keep at least this far apart at every station.
-constexpr TimeSpan kHeadway = TimeSpan(0, 1, 0);
 constexpr TimeSpan kOneDay = TimeSpan::FromDays(1);
 constexpr TimeSpan kHalfDay = TimeSpan(12, 0, 0);
 // A train held for more than this gets nowhere.
@@ -158,7 +156,7 @@ enum class Relation { None, Ahead, Behind };
 // How a train of the new train's direction stands to it on the section: no conflict, a conflict
 // with a train in front (the new train would catch it up, or follow it too closely), or with a
 // train that comes up from behind. Equal times are a conflict.
-Relation SameDirectionConflict(const SectionRun& run, TrainTimes& times, std::size_t i) {
+Relation SameDirectionConflict(const SectionRun& run, TrainTimes& times, std::size_t i, TimeSpan headway) {
     const std::size_t size = run.stations.size();
     bool conflict = false;
     for (std::size_t j = 0; j + 1 < size && !conflict; ++j) {
@@ -175,8 +173,8 @@ Relation SameDirectionConflict(const SectionRun& run, TrainTimes& times, std::si
     // At every station: arrivals and departures at least the headway apart, whatever the order
     // (the arrival at the first station is laid already and is not looked at again).
     for (std::size_t j = 0; j < size && !conflict; ++j) {
-        const auto tooNear = [](DateTime x, DateTime y) {
-            return !x.IsEmpty() && !y.IsEmpty() && (x > y ? x - y : y - x) < kHeadway;
+        const auto tooNear = [&](DateTime x, DateTime y) {
+            return !x.IsEmpty() && !y.IsEmpty() && (x > y ? x - y : y - x) < headway;
         };
         const DateTime a1 = j == 0 ? DateTime() : run.arrival[j], d1 = run.departure[j];
         if (tooNear(a1, NearestTo(times.Arrival(i, run.stations[j]), a1)) ||
@@ -230,12 +228,13 @@ struct FoundConflicts {
 };
 
 FoundConflicts FindConflicts(const SectionRun& run, const std::string& newTrainID, const TrainItem* self,
-                             TrainTimes& same, TrainTimes& opposite, const std::vector<bool>& single) {
+                             TrainTimes& same, TrainTimes& opposite, const std::vector<bool>& single,
+                             TimeSpan headway) {
     FoundConflicts found;
     for (std::size_t i = 0; i < same.Count(); ++i) {
         const TrainItem* t = same.Train(i);
         if (!t || t == self || t->ID() == newTrainID) continue;
-        switch (SameDirectionConflict(run, same, i)) {
+        switch (SameDirectionConflict(run, same, i, headway)) {
             case Relation::None: break;
             case Relation::Behind:
                 found.crossed.sameDirection.push_back(t);
@@ -260,17 +259,17 @@ FoundConflicts FindConflicts(const SectionRun& run, const std::string& newTrainI
 // How long the new train must stay at the section's first station to run behind a train in
 // front with the headway at every station: the shortest of the delays that keep it that far
 // behind at one station which clears the conflict, else the longest of them.
-TimeSpan HoldBehind(const SectionRun& run, TrainTimes& times, std::size_t i) {
+TimeSpan HoldBehind(const SectionRun& run, TrainTimes& times, std::size_t i, TimeSpan headway) {
     std::vector<TimeSpan> candidates;
     for (std::size_t j = 0; j < run.stations.size(); ++j) {
         const int k = run.stations[j];
         if (j > 0 && !run.arrival[j].IsEmpty()) {
             const DateTime a2 = NearestTo(times.Arrival(i, k), run.arrival[j]);
-            if (!a2.IsEmpty()) candidates.push_back(a2 + kHeadway - run.arrival[j]);
+            if (!a2.IsEmpty()) candidates.push_back(a2 + headway - run.arrival[j]);
         }
         if (!run.departure[j].IsEmpty()) {
             const DateTime d2 = NearestTo(times.Departure(i, k), run.departure[j]);
-            if (!d2.IsEmpty()) candidates.push_back(d2 + kHeadway - run.departure[j]);
+            if (!d2.IsEmpty()) candidates.push_back(d2 + headway - run.departure[j]);
         }
     }
     std::erase_if(candidates, [](TimeSpan d) { return d <= TimeSpan::Zero(); });
@@ -279,7 +278,7 @@ TimeSpan HoldBehind(const SectionRun& run, TrainTimes& times, std::size_t i) {
     for (TimeSpan d : candidates) {
         SectionRun later = run;
         later.Shift(d, true);
-        if (SameDirectionConflict(later, times, i) == Relation::None) return d;
+        if (SameDirectionConflict(later, times, i, headway) == Relation::None) return d;
     }
     return candidates.back();
 }
@@ -393,7 +392,9 @@ AutomaticTrainInfo::CrossedTrains AutomaticTrainInfo::GetCrossedTrains(
     TrainTimes same(sameDirection, stnNames, stnsDic);
     TrainTimes opposite(oppositeDirection, stnNames, stnsDic);
     const SectionRun run = MakeSectionRun(p, q, T, R, DateTime(), DateTime(), Distances(stnNames, stnsDic));
-    return FindConflicts(run, newTrainID, nullptr, same, opposite, SingleTrackStretches(*this, stnNames)).crossed;
+    return FindConflicts(run, newTrainID, nullptr, same, opposite, SingleTrackStretches(*this, stnNames),
+                         IAutoTrainCheck::kDefaultHeadway)
+        .crossed;
 }
 
 int AutomaticTrainInfo::GetFirstModifiedStationID(bool bisdown, int p, int q, DateTime T, TimeSpan R,
@@ -600,6 +601,7 @@ AutoTrainOutcome AutomaticTrainInfo::AddTimetableItems(
         TrainTimes sameTimes(same, stnNames, stnsDic);
         TrainTimes oppositeTimes(opposite, stnNames, stnsDic);
         const std::vector<bool> single = SingleTrackStretches(*this, stnNames);
+        const TimeSpan headway = check ? check->MinimumHeadway() : IAutoTrainCheck::kDefaultHeadway;
         std::set<std::pair<int, std::int64_t>> waits;
         int waypoint = -1;  // a waiting station inside the current leg, to run to first
         int steps = 0;
@@ -646,7 +648,7 @@ AutoTrainOutcome AutomaticTrainInfo::AddTimetableItems(
             const DateTime departure = arrival + stop;
             const SectionRun section = MakeSectionRun(c, n, T, run, c == s0 ? DateTime() : laidArr[static_cast<std::size_t>(c)],
                                                       n == s1 ? DateTime() : departure, distances);
-            const FoundConflicts found = FindConflicts(section, item.ID(), &item, sameTimes, oppositeTimes, single);
+            const FoundConflicts found = FindConflicts(section, item.ID(), &item, sameTimes, oppositeTimes, single, headway);
             const CrossedTrains& crossed = found.crossed;
             if (crossed.empty()) {
                 if (item.FindThisTimeTableItem(name(n))) {
@@ -669,7 +671,7 @@ AutoTrainOutcome AutomaticTrainInfo::AddTimetableItems(
             if (crossed.sameDirection.empty() && crossed.oppositeDirection.empty()) {
                 // Only trains in front: stay at this station until the new train runs behind them.
                 TimeSpan hold;
-                for (std::size_t i : found.ahead) hold = std::max(hold, HoldBehind(section, sameTimes, i));
+                for (std::size_t i : found.ahead) hold = std::max(hold, HoldBehind(section, sameTimes, i, headway));
                 const DateTime held = UpToHalfMinute(T + hold);
                 if (held - holdsFrom.try_emplace(c, T).first->second > kLongestHold) {
                     fail(AutoTrainResult::NoProgress, name(c),

@@ -174,6 +174,10 @@ public:
     virtual ~IAutoTrainCheck() = default;
     // The findings that name the train, which is not (or not yet) in the train collection.
     virtual std::vector<AutoTrainConflict> FindConflicts(const TrainItem& newTrain) = 0;
+    // How far apart trains of one direction must stay at a station for the check to pass; the
+    // generator holds the new train by it (without a check, by the default).
+    static constexpr TimeSpan kDefaultHeadway = TimeSpan(0, 1, 0);
+    virtual TimeSpan MinimumHeadway() const { return kDefaultHeadway; }
 };
 
 struct AutoTrainOutcome {

@@ -29,4 +29,8 @@ std::vector<AutoTrainConflict> TrainCrossingCheck::FindConflicts(const TrainItem
     return conflicts;
 }
 
+TimeSpan TrainCrossingCheck::MinimumHeadway() const {
+    return bisurban_ ? IAutoTrainCheck::kDefaultHeadway : TimeSpan(0, 1, 30);
+}
+
 }  // namespace velmarik

@@ -18,6 +18,9 @@ public:
 
     // Too near, incorrect siding and incorrect exchange findings of the train, in that order.
     std::vector<AutoTrainConflict> FindConflicts(const TrainItem& newTrain) override;
+    // The too-near limit of the line type rounded up to whole half minutes with at least a
+    // minute: 1:00 on an urban line (limit 0:30), 1:30 on a rural one (limit 1:30).
+    TimeSpan MinimumHeadway() const override;
 
 private:
     ChartCoreInterface& dgInfoIntfc_;

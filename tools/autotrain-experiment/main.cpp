@@ -1,6 +1,6 @@
 // Generates a train every 10 minutes from 5:00 to 23:00 into a diagram with other trains
 // considered, each completed train added before the next is generated, and then runs the train
-// crossing analysis (urban) on the whole diagram. Per chain of requests it prints how many trains
+// crossing analysis (urban, or rural with --rural) on the whole diagram. Per chain of requests it prints how many trains
 // completed, how many findings name a generated train, how many generated trains are named, how
 // many outcomes reported a conflict, and whether every named train had reported one.
 #include <algorithm>
@@ -55,7 +55,7 @@ const char* ResultName(AutoTrainResult r) {
     return "?";
 }
 
-Figures RunChain(const std::string& path, const Chain& chain, bool verbose) {
+Figures RunChain(const std::string& path, const Chain& chain, bool urban, bool verbose) {
     Figures f;
     ChartCoreInterface core;
     if (!core.OnOpenFile(path)) {
@@ -64,7 +64,7 @@ Figures RunChain(const std::string& path, const Chain& chain, bool verbose) {
     }
     TempChartCoreInterface temp(core);
     temp.InitializeTempChartCore();
-    TrainCrossingCheck check(core, temp, true);
+    TrainCrossingCheck check(core, temp, urban);
     const std::vector<std::string> names = AutomaticTrainInfo::GetLineStationNames(core.GetLineInfoList(), 0);
     const StationMap& stations = *core.GetStationsDicForThisLineID(0);
     std::vector<std::string> kinds;
@@ -113,7 +113,7 @@ Figures RunChain(const std::string& path, const Chain& chain, bool verbose) {
 
     temp.InitializeTempChartCore();
     TrainCrossingAnalysis analysis(core, temp);
-    analysis.StartAnalysis(true, nullptr);
+    analysis.StartAnalysis(urban, nullptr);
     std::set<std::string> named;
     // The generated train checked last of the pair is the one whose outcome must report it.
     const auto count = [&](const std::string& a, const std::string& b) {
@@ -138,8 +138,17 @@ Figures RunChain(const std::string& path, const Chain& chain, bool verbose) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string path = argc > 1 ? argv[1] : std::string(VELMARIK_SOURCE_DIR) + "/examples/velmarik_main_line.xml";
-    const bool verbose = argc > 2 && std::string(argv[2]) == "-v";
+    std::string path = std::string(VELMARIK_SOURCE_DIR) + "/examples/velmarik_main_line.xml";
+    bool verbose = false, urban = true;
+    for (int a = 1; a < argc; ++a) {
+        const std::string arg = argv[a];
+        if (arg == "-v")
+            verbose = true;
+        else if (arg == "--rural")
+            urban = false;
+        else
+            path = arg;
+    }
     const Chain chains[] = {
         {"mixed kinds and directions", {"普通", "急行", "特急"}, {true, false}},
         {"普通 down", {"普通"}, {true}},
@@ -152,7 +161,7 @@ int main(int argc, char** argv) {
                 "reported", "clean %", "mean min", "max min", "time s", "ends");
     for (const Chain& chain : chains) {
         if (verbose) std::printf("%s:\n", chain.name);
-        const Figures f = RunChain(path, chain, verbose);
+        const Figures f = RunChain(path, chain, urban, verbose);
         std::string ends;
         for (const auto& [name, n] : f.ends) ends += name + "=" + std::to_string(n) + " ";
         const double clean = f.completed ? 100.0 * (f.completed - f.named) / f.completed : 0.0;

@@ -32,12 +32,13 @@ struct Generation {
         d.core.ATrnInfo().SetStationItem(AutomaticStationItem("C", false, true));
     }
 
-    // A down train from A to F at the time, checked with the urban crossing analysis.
-    AutoTrainOutcome Generate(const std::string& kind, DateTime dep, bool considered, TrainItem& train) {
+    // A down train from A to F at the time, checked with the crossing analysis of the line type.
+    AutoTrainOutcome Generate(const std::string& kind, DateTime dep, bool considered, TrainItem& train,
+                              bool urban = true) {
         d.Finish();
         temp = std::make_unique<TempChartCoreInterface>(d.core);
         temp->InitializeTempChartCore();
-        TrainCrossingCheck check(d.core, *temp, true);
+        TrainCrossingCheck check(d.core, *temp, urban);
         train.SetID("new");
         train.SetIsDown(true);
         return d.core.ATrnInfo().AddTimetableItems(true, "", kind, train, d.core.GetTrainInfo().GetTrains(true),
@@ -126,6 +127,21 @@ INSTANTIATE_TEST_SUITE_P(
                 {At("F", T(10, 5)), Stop("E", T(10, 8), T(10, 8)), Stop("D", T(10, 11), T(10, 11)),
                  Stop("C", T(10, 14), T(10, 14)), Stop("B", T(10, 17), T(10, 17)), At("A", T(10, 20))},
                 false}));
+
+TEST(TrainCrossingCheck, HoldsByTheHeadwayOfTheLineType) {
+    // A local leaving A at 10:00 ahead of the new one: it follows a minute later on an urban
+    // line, a minute and a half on a rural one, and the check of either line type passes.
+    for (bool urban : {true, false}) {
+        SCOPED_TRACE(urban ? "urban" : "rural");
+        Generation g;
+        g.d.Train(true, "X", {At("A", T(10, 0)), Stop("B", T(10, 5), T(10, 6)), Stop("C", T(10, 11), T(10, 12)),
+                              Stop("D", T(10, 17), T(10, 18)), Stop("E", T(10, 23), T(10, 24)), At("F", T(10, 29))});
+        TrainItem train;
+        const AutoTrainOutcome out = g.Generate("普通", T(10, 0), true, train, urban);
+        EXPECT_TRUE(out.IsCleanSuccess()) << out.message;
+        EXPECT_EQ(train.GetTime(true, "A"), urban ? T(10, 1) : T(10, 1, 30));
+    }
+}
 
 TEST(TrainCrossingCheck, NamesTheOtherTrainAndTheStretch) {
     Generation g;
