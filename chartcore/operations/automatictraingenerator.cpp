@@ -668,19 +668,25 @@ AutoTrainOutcome AutomaticTrainInfo::AddTimetableItems(
                 continue;
             }
 
-            if (crossed.sameDirection.empty() && crossed.oppositeDirection.empty()) {
-                // Only trains in front: stay at this station until the new train runs behind them.
+            // Stay at this station until the new train runs behind the trains; false when that
+            // gets nowhere.
+            const auto holdBehind = [&](const std::vector<std::size_t>& trains) {
                 TimeSpan hold;
-                for (std::size_t i : found.ahead) hold = std::max(hold, HoldBehind(section, sameTimes, i, headway));
+                for (std::size_t i : trains) hold = std::max(hold, HoldBehind(section, sameTimes, i, headway));
                 const DateTime held = UpToHalfMinute(T + hold);
                 if (held - holdsFrom.try_emplace(c, T).first->second > kLongestHold) {
                     fail(AutoTrainResult::NoProgress, name(c),
                          name(c) + "での待ち合わせが繰り返されるため、作成を中止しました");
-                    break;
+                    return false;
                 }
                 setEntry(c, laidArr[static_cast<std::size_t>(c)], held);
                 ++outcome.waitCount;
                 T = held;
+                return true;
+            };
+            if (crossed.sameDirection.empty() && crossed.oppositeDirection.empty()) {
+                // Only trains in front: follow them.
+                if (!holdBehind(found.ahead)) break;
                 continue;
             }
 
@@ -711,6 +717,14 @@ AutoTrainOutcome AutomaticTrainInfo::AddTimetableItems(
             for (std::size_t i : found.behind) seen.push_back({OfDay(sameTimes.RawDeparture(i, w)), true});
             for (std::size_t i : opp) seen.push_back({OfDay(oppositeTimes.RawArrival(i, w)), false});
             const DateTime restart = RestartAfter(seen, &funcLibIntfc_);
+            if (restart.IsEmpty() && crossed.oppositeDirection.empty()) {
+                // The trains from behind do not run through the waiting station (they join the
+                // line after it): let them go first from here instead.
+                std::vector<std::size_t> trains = found.behind;
+                trains.insert(trains.end(), found.ahead.begin(), found.ahead.end());
+                if (!holdBehind(trains)) break;
+                continue;
+            }
             if (restart.IsEmpty() || E.IsEmpty()) {
                 fail(AutoTrainResult::NoRestartTime, name(w),
                      name(w) + "で待ち合わせる列車の時刻が見つからないため、作成を中止しました");

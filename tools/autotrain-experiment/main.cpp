@@ -135,19 +135,99 @@ Figures RunChain(const std::string& path, const Chain& chain, bool urban, bool v
     return f;
 }
 
+// Every kind, both directions, from/to pairs along the main line, departures through the day and
+// around midnight, with and without other trains considered, each into the diagram as it is:
+// whether every walk ends, whether a completed train ever runs backwards, and how many completed
+// trains the check finds conflicting.
+void Sweep(const std::string& path, bool urban, bool verbose) {
+    ChartCoreInterface core;
+    if (!core.OnOpenFile(path)) std::exit(3);
+    TempChartCoreInterface temp(core);
+    temp.InitializeTempChartCore();
+    TrainCrossingCheck check(core, temp, urban);
+    const std::vector<std::string> names = AutomaticTrainInfo::GetLineStationNames(core.GetLineInfoList(), 0);
+    const StationMap& stations = *core.GetStationsDicForThisLineID(0);
+    std::map<std::string, int> ends[2];
+    int requests[2] = {0, 0}, backwards[2] = {0, 0}, conflicting[2] = {0, 0};
+    const int n = static_cast<int>(names.size());
+    std::vector<int> minutes;
+    for (int m = 0; m < 24 * 60; m += 47) minutes.push_back(m);
+    for (int m = 23 * 60 + 30; m < 24 * 60; m += 7) minutes.push_back(m);
+    for (int k = 0; k < core.dgSetting().GetTrainTypeCount(); ++k) {
+        const std::string kind = core.dgSetting().GetTrainTypeString(k);
+        for (bool down : {true, false}) {
+            for (int a = 0; a < n; a += 5) {
+                for (int b = a + 7; b < n; b += 9) {
+                    const int from = down ? a : b, to = down ? b : a;
+                    if (!core.ATrnInfo().IsValidTimeInfo(down, kind, from, to, names)) continue;
+                    for (int minute : minutes) {
+                        for (int considered = 0; considered < 2; ++considered) {
+                            TrainItem train("G", "", 0, PowerType::ElectricPower, TransportationType::PassengerType, k,
+                                            OperationDateType::EverydayOperation, false, false, false, false, false, down);
+                            const AutoTrainOutcome out = core.ATrnInfo().AddTimetableItems(
+                                down, "", kind, train, core.GetTrainInfo().GetTrains(true),
+                                core.GetTrainInfo().GetTrains(false), {names[from], names[to]},
+                                {DateTime::OnReferenceDay(minute / 60, minute % 60, 0), DateTime()}, {DateTime(), DateTime()},
+                                considered != 0, names, stations, &check);
+                            ++requests[considered];
+                            ++ends[considered][ResultName(out.result)];
+                            if (verbose && !out.Succeeded())
+                                std::printf("  %s %s %s-%s %d:%02d%s: %s\n", kind.c_str(), down ? "down" : "up",
+                                            names[from].c_str(), names[to].c_str(), minute / 60, minute % 60,
+                                            considered ? " (considered)" : "", out.message.c_str());
+                            if (!out.Succeeded()) continue;
+                            if (out.HasConflicts()) ++conflicting[considered];
+                            // Travel order: every time after the one before it (a day wraps).
+                            DateTime last;
+                            for (int i = from; down ? i <= to : i >= to; i += down ? 1 : -1) {
+                                const TimetableItem* e = train.GetTimetableItem(names[static_cast<std::size_t>(i)]);
+                                if (!e || e->IsPassage()) continue;
+                                for (DateTime t : {e->ArrivalTime(), e->Time()}) {
+                                    if (!last.IsEmpty()) {
+                                        TimeSpan d = t - last;
+                                        while (d < TimeSpan::Zero()) d += TimeSpan::FromDays(1);
+                                        if (d > TimeSpan(12, 0, 0)) {
+                                            ++backwards[considered];
+                                            break;
+                                        }
+                                    }
+                                    last = t;
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    for (int considered = 0; considered < 2; ++considered) {
+        std::string text;
+        for (const auto& [name, count] : ends[considered]) text += name + "=" + std::to_string(count) + " ";
+        std::printf("sweep, other trains %s: %d requests, %d conflicting, %d running backwards; %s\n",
+                    considered ? "considered" : "not considered", requests[considered], conflicting[considered],
+                    backwards[considered], text.c_str());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string path = std::string(VELMARIK_SOURCE_DIR) + "/examples/velmarik_main_line.xml";
-    bool verbose = false, urban = true;
+    bool verbose = false, urban = true, sweep = false;
     for (int a = 1; a < argc; ++a) {
         const std::string arg = argv[a];
         if (arg == "-v")
             verbose = true;
         else if (arg == "--rural")
             urban = false;
+        else if (arg == "--sweep")
+            sweep = true;
         else
             path = arg;
+    }
+    if (sweep) {
+        Sweep(path, urban, verbose);
+        return 0;
     }
     const Chain chains[] = {
         {"mixed kinds and directions", {"普通", "急行", "特急"}, {true, false}},

@@ -479,12 +479,25 @@ TEST_F(AutoTrainTest, RestartTimes) {
     EXPECT_TRUE(AutomaticTrainInfo::GetStartTime(true, "B", crossed).IsEmpty());
 }
 
-TEST_F(AutoTrainTest, NoRestartTimeWhenWaitedForTrainsSkipTheStation) {
-    // The express starts at B, so it has no time at A where the local would have to wait.
+TEST_F(AutoTrainTest, TrainsThatSkipTheWaitingStation) {
+    // The express starts at B, so it has no time at A, where the local (with no siding on the way)
+    // would wait for it: the local lets it pass at C, where it stands until a minute after.
     Existing("X", true, {{"B", "", "10:10"}, {"C", "10:13", "10:13"}, {"D", "10:15", "10:15"}});
-    const AutoTrainOutcome out = Generate(true, "A", "F", "10:00", true);
+    AutoTrainOutcome out = Generate(true, "A", "F", "10:00", true);
+    EXPECT_TRUE(out.Succeeded());
+    EXPECT_EQ(Timetable(), (Cells{"10:00-10:00", "10:05-10:06", "10:11-10:14", "10:19-10:20", "10:25-10:26", "10:31-10:32"}));
+
+    // The up train U ends at C, so it never reaches B, the crossing station behind the meeting
+    // point on the single track: there is no time to restart by.
+    trains = TrainInfo();
+    item.ClearAllTimeTables();
+    settings.AddTrackItem(AutomaticTrackItem("A", "F", 1));
+    settings.SetStationItem(AutomaticStationItem("B", false, true));
+    Existing("U", false, {{"E", "", "10:05"}, {"D", "10:09", "10:09"}, {"C", "10:14", "10:14"}});
+    out = Generate(true, "A", "F", "10:00", true);
     EXPECT_EQ(out.result, AutoTrainResult::NoRestartTime);
-    EXPECT_EQ(out.stationName, "A");
+    EXPECT_EQ(out.stationName, "B");
+    EXPECT_EQ(out.message, "Bで待ち合わせる列車の時刻が見つからないため、作成を中止しました");
     EXPECT_EQ(item.GetTimetableCount(), 6);
 }
 
