@@ -271,8 +271,9 @@ public:
     // The parts of the generator, public for the editor's preview and for tests. `sameDirection`
     // are the trains of the new train's direction, `oppositeDirection` the others; p and q are
     // the section's stations by index into stnNames, T the departure at p, R the running time.
-    // sameDirection are trains that come up from behind (or leave with the new train);
-    // aheadSameDirection those the new train would catch up or follow too closely.
+    // In CrossedTrains, sameDirection are the trains of the new train's direction that come up
+    // from behind it, aheadSameDirection those in front that it would catch up, follow too
+    // closely or leave with; all are tested at every station and stretch of the section.
     struct CrossedTrains {
         std::vector<const TrainItem*> sameDirection;
         std::vector<const TrainItem*> oppositeDirection;
