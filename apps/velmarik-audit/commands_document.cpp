@@ -178,6 +178,9 @@ int FirstNonUtf8Line(const std::string& bytes) {
 // the first time line that holds that text in that column, as the import stops at the first bad
 // field. 0 when the message is not about a time field or the field is not found.
 int LineOfBadTimeField(const std::vector<std::string>& lines, const std::string& message) {
+    // A signed time names its line itself ("6行目4列目：+615は…").
+    if (const auto row = message.find("行目"); row != std::string::npos && row > 0)
+        if (const std::optional<int> r = textformat::ParseInt(message.substr(0, row)); r && *r > 0) return *r;
     const std::string column = "列目：";
     const auto at = message.find(column);
     if (at == std::string::npos || at == 0) return 0;

@@ -29,7 +29,7 @@ std::vector<std::string> SplitAt(const std::string& s, char sep) {
 
 // What one time field means.
 struct TimeField {
-    enum class Kind { Empty, Passage, Time, Invalid, BothSeparators } kind = Kind::Empty;
+    enum class Kind { Empty, Passage, Time, Invalid, BothSeparators, Signed } kind = Kind::Empty;
     int h = 0, m = 0, s = 0;
 };
 
@@ -45,7 +45,8 @@ std::optional<int> ReadDigits(std::string_view text) {
 }
 
 // Blanks around the field do not count: "  930", " 930" and "930 " are all 9:30. A sign is no
-// part of a time ("+930", "9:+30" and "9:-30" are refused).
+// part of a time: "+930", "-930" and "9:+30" are refused as signed ("9:-30" holds both
+// separators and is refused as such).
 TimeField ReadTimeField(const std::string& raw) {
     TimeField f;
     const std::string_view field = textformat::TrimBlanks(raw);
@@ -58,6 +59,10 @@ TimeField ReadTimeField(const std::string& raw) {
     const bool hyphen = field.find('-') != std::string_view::npos;
     if (colon && hyphen) {
         f.kind = TimeField::Kind::BothSeparators;
+        return f;
+    }
+    if (field.find('+') != std::string_view::npos || field.front() == '-') {
+        f.kind = TimeField::Kind::Signed;
         return f;
     }
     f.kind = TimeField::Kind::Invalid;
@@ -240,6 +245,10 @@ bool CsvTrainImport::ExecuteCSVImport(const std::vector<std::string>& lines) {
                     break;
                 case TimeField::Kind::BothSeparators:
                     log_.push_back(col + "列目：" + fields[c] + "は：および－の両方を含んでいます");
+                    return false;
+                case TimeField::Kind::Signed:
+                    // A sign has no meaning in a time: say where it stands.
+                    log_.push_back(row + "行目" + col + "列目：" + fields[c] + "は時刻ではありません（符号は付けられません）");
                     return false;
                 case TimeField::Kind::Invalid:
                     log_.push_back(col + "列目：" + fields[c] + "は時刻ではありません");

@@ -169,8 +169,8 @@ TEST_F(AuditTest, ImportCsvReportsBadFieldsAndNeverTouchesTheInput) {
         Write("signed.csv", "種別,,普通,普通\r\n番号,,9001M,9002M\r\n名前,,\r\n号,,\r\n中岡,,  600,610\r\n宮谷,,605 ,+615\r\n");
     r = Audit("import-csv --encoding utf-8 '" + doc.string() + "' '" + signedTime.string() + "' --in-place");
     EXPECT_EQ(r.code, 3);
-    EXPECT_NE(r.out.find("4列目：+615は時刻ではありません"), std::string::npos) << r.out;
-    EXPECT_NE(r.err.find("signed.csv:6: import stopped: 4列目：+615"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("6行目4列目：+615は時刻ではありません"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("signed.csv:6: import stopped: 6行目4列目：+615"), std::string::npos) << r.err;
     EXPECT_EQ(Slurp(doc), original);
 
     const fs::path good = Write("good.csv", "種別,,普通\r\n番号,,9001M\r\n名前,,\r\n号,,\r\n中岡,,600\r\n宮谷,,605\r\n");
