@@ -61,55 +61,80 @@ DateTime UpToHalfMinute(DateTime t) {
 TimeSpan StoredStopTime(DateTime arrival, DateTime departure) { return OfDay(departure) - OfDay(arrival); }
 
 // The times of every train of a list at the stations of the line as the time lookup gives them,
-// looked up once per station on first use. The arrival at a train's first station and the
-// departure at its last do not count (the crossing analysis ignores them too).
+// each looked up on first use. The arrival at a train's first station and the departure at its
+// last do not count (the crossing analysis ignores them too). Each train's run on the line, from
+// its first to its last entry, lets trains far from a section in time be passed over unlooked.
 class TrainTimes {
 public:
     TrainTimes(const TrainList& trains, const std::vector<std::string>& names, const StationMap& stations)
-        : trains_(trains), names_(names), stations_(stations), columns_(names.size()) {
+        : trains_(trains), names_(names), stations_(stations), stride_(names.size()),
+          times_(2 * trains.size() * names.size()), known_(trains.size() * names.size(), false) {
         first_.reserve(trains.size());
         last_.reserve(trains.size());
-        for (const auto& t : trains) {
+        runs_.reserve(trains.size());
+        for (std::size_t i = 0; i < trains.size(); ++i) {
+            const TrainItem* t = trains[i].get();
             first_.push_back(t ? t->GetFirstStopID(&names) : -1);
             last_.push_back(t ? t->GetLastStopID(&names) : -1);
+            Run run;
+            if (first_.back() >= 0 && last_.back() >= 0) {
+                run.from = t->GetTime(true, names[static_cast<std::size_t>(first_.back())]);
+                run.to = t->GetTime(false, names[static_cast<std::size_t>(last_.back())]);
+                if (!run.from.IsEmpty() && !run.to.IsEmpty() && run.to < run.from) run.to += kOneDay;
+            }
+            runs_.push_back(run);
         }
     }
 
     std::size_t Count() const { return trains_.size(); }
     const TrainItem* Train(std::size_t i) const { return trains_[i].get(); }
-    DateTime Arrival(std::size_t i, int k) { return k == first_[i] ? DateTime() : Column(k).arrival[i]; }
-    DateTime Departure(std::size_t i, int k) { return k == last_[i] ? DateTime() : Column(k).departure[i]; }
+    DateTime Arrival(std::size_t i, int k) { return k == first_[i] ? DateTime() : RawArrival(i, k); }
+    DateTime Departure(std::size_t i, int k) { return k == last_[i] ? DateTime() : RawDeparture(i, k); }
     // The times as they stand, also at the first and the last station.
-    DateTime RawArrival(std::size_t i, int k) { return Column(k).arrival[i]; }
-    DateTime RawDeparture(std::size_t i, int k) { return Column(k).departure[i]; }
+    DateTime RawArrival(std::size_t i, int k) { return Lookup(i, k)[0]; }
+    DateTime RawDeparture(std::size_t i, int k) { return Lookup(i, k)[1]; }
+
+    // Whether the train runs on the line at some time within `margin` of the walk's times from
+    // `from` to `to` (a train without a run of stored times always counts).
+    bool RunsNear(std::size_t i, DateTime from, DateTime to, TimeSpan margin) const {
+        const Run& r = runs_[i];
+        if (first_[i] < 0) return false;
+        if (r.from.IsEmpty() || r.to.IsEmpty()) return true;
+        const TimeSpan shift = NearestTo(r.from, from) - r.from;
+        for (int d = -1; d <= 1; ++d) {
+            const TimeSpan by = shift + TimeSpan::FromDays(d);
+            if (r.from + by <= to + margin && from - margin <= r.to + by) return true;
+        }
+        return false;
+    }
 
 private:
-    struct Times {
-        std::vector<DateTime> arrival, departure;
-        bool ready = false;
+    struct Run {
+        DateTime from, to;
     };
-    const Times& Column(int k) {
-        Times& c = columns_[static_cast<std::size_t>(k)];
-        if (!c.ready) {
-            const std::string& stn = names_[static_cast<std::size_t>(k)];
-            c.arrival.resize(trains_.size());
-            c.departure.resize(trains_.size());
-            for (std::size_t i = 0; i < trains_.size(); ++i) {
-                if (!trains_[i]) continue;
-                c.arrival[i] = lookup_.GetTimeAtThisStation(false, stn, *trains_[i], names_, stations_);
-                c.departure[i] = lookup_.GetTimeAtThisStation(true, stn, *trains_[i], names_, stations_);
+    const DateTime* Lookup(std::size_t i, int k) {
+        const std::size_t at = i * stride_ + static_cast<std::size_t>(k);
+        DateTime* t = &times_[2 * at];
+        if (!known_[at]) {
+            known_[at] = true;
+            if (const TrainItem* train = trains_[i].get()) {
+                const std::string& stn = names_[static_cast<std::size_t>(k)];
+                t[0] = lookup_.GetTimeAtThisStation(false, stn, *train, names_, stations_);
+                t[1] = lookup_.GetTimeAtThisStation(true, stn, *train, names_, stations_);
             }
-            c.ready = true;
         }
-        return c;
+        return t;
     }
 
     const TrainList& trains_;
     const std::vector<std::string>& names_;
     const StationMap& stations_;
     ExternalFuncLib lookup_;
-    std::vector<Times> columns_;
+    std::size_t stride_;
+    std::vector<DateTime> times_;  // per train and station: arrival, departure
+    std::vector<bool> known_;
     std::vector<int> first_, last_;
+    std::vector<Run> runs_;
 };
 
 // The new train on one section: the stations from its start to its end in travel order with the
@@ -231,9 +256,19 @@ FoundConflicts FindConflicts(const SectionRun& run, const std::string& newTrainI
                              TrainTimes& same, TrainTimes& opposite, const std::vector<bool>& single,
                              TimeSpan headway) {
     FoundConflicts found;
+    // The section's times, and how far from them a train's run can still matter: the headway
+    // at the stations, a day for anything the walk's own times do not bound.
+    DateTime from, to;
+    for (std::size_t j = 0; j < run.stations.size(); ++j)
+        for (DateTime t : {run.arrival[j], run.departure[j]}) {
+            if (t.IsEmpty()) continue;
+            if (from.IsEmpty() || t < from) from = t;
+            if (to.IsEmpty() || t > to) to = t;
+        }
+    const TimeSpan margin = headway + TimeSpan(0, 0, 1);
     for (std::size_t i = 0; i < same.Count(); ++i) {
         const TrainItem* t = same.Train(i);
-        if (!t || t == self || t->ID() == newTrainID) continue;
+        if (!t || t == self || t->ID() == newTrainID || !same.RunsNear(i, from, to, margin)) continue;
         switch (SameDirectionConflict(run, same, i, headway)) {
             case Relation::None: break;
             case Relation::Behind:
@@ -248,7 +283,7 @@ FoundConflicts FindConflicts(const SectionRun& run, const std::string& newTrainI
     }
     for (std::size_t i = 0; i < opposite.Count(); ++i) {
         const TrainItem* t = opposite.Train(i);
-        if (t && t != self && OppositeConflict(run, opposite, i, single)) {
+        if (t && t != self && opposite.RunsNear(i, from, to, margin) && OppositeConflict(run, opposite, i, single)) {
             found.crossed.oppositeDirection.push_back(t);
             found.opposite.push_back(i);
         }
