@@ -64,13 +64,14 @@ std::string AutoTrainOutcomeText(const AutoTrainOutcome& outcome, const TrainIte
         if (!outcome.stationName.empty()) text += "（停止した駅: " + outcome.stationName + "）";
     }
     text += "\n";
+    if (outcome.Succeeded() && outcome.HasConflicts()) text += outcome.message + "\n";
     text += outcome.waitCount > 0 ? "他の列車のための待ち合わせ: " + std::to_string(outcome.waitCount) + "回"
                                   : std::string("他の列車のための待ち合わせはありません");
     return text;
 }
 
 AutomaticTrainGeneration GenerateAutomaticTrain(ChartCoreInterface& core, const AutomaticTrainRequest& request,
-                                                IMessageBox& messages) {
+                                                IMessageBox& messages, IAutoTrainCheck* check) {
     const std::vector<std::string> stnnames =
         AutomaticTrainInfo::GetLineStationNames(core.GetLineInfoList(), request.nLineID);
     if (auto missing = FindMissingLeg(core.ATrnInfo(), request, stnnames)) {
@@ -93,7 +94,7 @@ AutomaticTrainGeneration GenerateAutomaticTrain(ChartCoreInterface& core, const 
     const AutoTrainOutcome outcome = core.ATrnInfo().AddTimetableItems(
         request.bIsDown, "", request.traintype, *train, trains.GetTrains(true), trains.GetTrains(false),
         {request.startstn, request.endstn}, {request.starttime, DateTime()}, {DateTime(), DateTime()},
-        request.bIsCrossingConsidered, stnnames, stations ? *stations : noStations);
+        request.bIsCrossingConsidered, stnnames, stations ? *stations : noStations, check);
     return AddGeneratedTrain(core, request, std::move(train), outcome, messages);
 }
 
@@ -104,7 +105,9 @@ AutomaticTrainGeneration AddGeneratedTrain(ChartCoreInterface& core, const Autom
     result.outcome = outcome;
     const std::string text = AutoTrainOutcomeText(outcome, *train, request);
     if (outcome.Succeeded()) {
-        messages.Show(text, kAutomaticTrainCaption, MessageButtons::OK, MessageIcon::Information);
+        // A train that still conflicts is added (the planner sees where) but never as a plain success.
+        messages.Show(text, kAutomaticTrainCaption, MessageButtons::OK,
+                      outcome.HasConflicts() ? MessageIcon::Warning : MessageIcon::Information);
     } else if (train->GetTimetableCount() < 2) {
         messages.ShowError(text);
         return result;

@@ -38,7 +38,8 @@ std::optional<std::string> FindMissingLeg(const AutomaticTrainInfo& settings, co
                                           const std::vector<std::string>& stnnames);
 
 // The generator's outcome for the planner: the train, where it runs, and how often it waited; for
-// a train that did not get through, why and where it stopped.
+// a train that did not get through, why and where it stopped; for one that still conflicts with
+// other trains, the findings.
 std::string AutoTrainOutcomeText(const AutoTrainOutcome& outcome, const TrainItem& train,
                                  const AutomaticTrainRequest& request);
 
@@ -57,8 +58,9 @@ AutomaticTrainGeneration AddGeneratedTrain(ChartCoreInterface& core, const Autom
 
 // Generates the requested train and adds it at the end of its direction's list; messages report
 // refusals and the outcome. Nothing is added when the settings do not lead through, or when a
-// train that stopped short is not to be kept.
+// train that stopped short is not to be kept. With a check, the completed train is checked against
+// every other train and its conflicts are reported.
 AutomaticTrainGeneration GenerateAutomaticTrain(ChartCoreInterface& core, const AutomaticTrainRequest& request,
-                                                IMessageBox& messages);
+                                                IMessageBox& messages, IAutoTrainCheck* check = nullptr);
 
 }  // namespace velmarik

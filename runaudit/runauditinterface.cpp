@@ -7,6 +7,7 @@
 #include "runaudit/analyses/stoptimeanalysis.h"
 #include "runaudit/analyses/totalanalysis.h"
 #include "runaudit/analyses/traincrossinganalysis.h"
+#include "runaudit/analyses/traincrossingcheck.h"
 #include "runaudit/analyses/urbanrushanalysis.h"
 #include "tempchartcore/tempchartcoreinterface.h"
 #include "utilkit/textformat.h"
@@ -163,6 +164,10 @@ void RunAuditInterface::OnTotalAnalysis() {
                                settings->stnnames, settings->morningtimes, settings->eveningtimes, &Busy());
     }
     Dialogs().ShowTotalAnalysisResult(analysis, dgInfoIntfc_.dgSetting().GetTrainTypeSettings());
+}
+
+std::unique_ptr<IAutoTrainCheck> RunAuditInterface::CreateTrainCrossingCheck(bool bisurban) {
+    return std::make_unique<TrainCrossingCheck>(dgInfoIntfc_, tempDgInfoIntfc_, bisurban);
 }
 
 }  // namespace velmarik

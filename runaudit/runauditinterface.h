@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "chartcore/operations/automatictraininfo.h"
 #include "runaudit/runauditdialogs.h"
 #include "utilkit/ports/busyindicator.h"
 
@@ -41,6 +42,10 @@ public:
     void OnTripChanceSpeedAnalysis();
     void OnStopTimeAnalysis();
     void OnTotalAnalysis();
+
+    // The check a host hands to the train generator (AutomaticTrainInfo::AddTimetableItems with a
+    // check): a completed train against all others with the crossing analysis of the line type.
+    std::unique_ptr<IAutoTrainCheck> CreateTrainCrossingCheck(bool bisurban);
 
 private:
     RunAuditDialogs& Dialogs();

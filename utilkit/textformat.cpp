@@ -15,12 +15,6 @@ namespace {
 constexpr bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 void AppendTwoDigits(std::string& out, int v) {
     out.push_back(static_cast<char>('0' + v / 10));
     out.push_back(static_cast<char>('0' + v % 10));
@@ -330,6 +324,12 @@ std::optional<T> ParseReal(std::string_view text) {
 constexpr int kRoundingDigits = 50;
 
 }  // namespace
+
+std::string_view TrimBlanks(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
 
 std::string FormatGeneral(float value) { return General(static_cast<double>(value), 7, kRoundingDigits); }
 std::string FormatGeneral(double value) { return General(value, 15, kRoundingDigits); }

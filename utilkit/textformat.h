@@ -63,6 +63,9 @@ std::string FormatColor(Color value);
 // Four integers 0-255 joined by "-"; anything else (fewer or more parts, out of range) fails.
 std::optional<Color> ParseColor(std::string_view text);
 
+// The text without the blanks (space, tab, CR, LF, VT, FF) before and after it.
+std::string_view TrimBlanks(std::string_view text);
+
 // Parsers as the platform's own: leading and trailing blanks allowed, an optional sign, nothing
 // else. nullopt on anything that does not parse or does not fit.
 std::optional<int> ParseInt(std::string_view text);

@@ -13,6 +13,7 @@
 #include "chartcore/exchange/traincount.h"
 #include "chartcore/facade/chartcoreinterface.h"
 #include "chartcore/operations/automatictraininfo.h"
+#include "runaudit/analyses/traincrossingcheck.h"
 #include "chartcore/operations/carmanagementlib.h"
 #include "utilkit/cp932file.h"
 #include "utilkit/textformat.h"
@@ -298,9 +299,18 @@ int RunCount(const GlobalOptions& options, const CountOptions& o) {
 struct GenerateOptions {
     std::string document, kind, from, to, time = "0:00:00", line = "0", id, name;
     int number = 0;
-    bool up = false, considerOthers = false;
+    bool up = false, considerOthers = false, rural = false, allowConflicts = false;
     OutputOptions out;
 };
+
+const char* ConflictKindName(AutoTrainConflict::Kind k) {
+    switch (k) {
+        case AutoTrainConflict::Kind::TooNear: return "tooNear";
+        case AutoTrainConflict::Kind::IncorrectSiding: return "incorrectSiding";
+        case AutoTrainConflict::Kind::IncorrectExchange: return "incorrectExchange";
+    }
+    return "";
+}
 
 const char* ResultName(AutoTrainResult r) {
     switch (r) {
@@ -350,9 +360,11 @@ int RunGenerate(const GlobalOptions& options, const GenerateOptions& o) {
                                              OperationDateType::EverydayOperation, false, false, false, false, false, down);
     const StationMap* dic = core.GetStationsDicForThisLineID(line);
     StationMap empty;
+    // A completed train is checked against all others with the crossing analysis.
+    TrainCrossingCheck check(core, session.Temp(), !o.rural);
     const AutoTrainOutcome outcome = core.ATrnInfo().AddTimetableItems(
         down, "", kind, *train, core.GetTrainInfo().GetTrains(true), core.GetTrainInfo().GetTrains(false), {from, to},
-        {*start, DateTime()}, {DateTime(), DateTime()}, o.considerOthers, stnnames, dic ? *dic : empty);
+        {*start, DateTime()}, {DateTime(), DateTime()}, o.considerOthers, stnnames, dic ? *dic : empty, &check);
 
     // The entries in travel order.
     std::vector<std::string> order = stnnames;
@@ -360,8 +372,13 @@ int RunGenerate(const GlobalOptions& options, const GenerateOptions& o) {
     Json entries = Json::array();
     std::vector<std::string> text;
     text.push_back("列車番号 " + id + " (" + (down ? "下り" : "上り") + ", " + kind + "): " + ResultName(outcome.result) +
+                   (outcome.HasConflicts() ? ", conflicting" : "") +
                    (outcome.waitCount ? ", held " + std::to_string(outcome.waitCount) + " time(s)" : std::string()));
     if (!outcome.Succeeded()) text.push_back(outcome.message + (outcome.stationName.empty() ? "" : " [" + outcome.stationName + "]"));
+    if (outcome.HasConflicts()) {
+        text.push_back(std::string(kAutoTrainConflictMessage) + " (" + std::to_string(outcome.conflicts.size()) + "):");
+        for (const AutoTrainConflict& c : outcome.conflicts) text.push_back("  " + FormatAutoTrainConflict(c));
+    }
     for (const std::string& stn : order) {
         const TimetableItem* e = train->GetTimetableItem(stn);
         if (!e) continue;
@@ -382,6 +399,7 @@ int RunGenerate(const GlobalOptions& options, const GenerateOptions& o) {
         entries.push_back(je);
     }
     const std::string target = o.out.Target(o.document);
+    const bool saved = outcome.Succeeded() && !target.empty() && (!outcome.HasConflicts() || o.allowConflicts);
     if (options.json) {
         Json j;
         j["trainID"] = id;
@@ -395,8 +413,20 @@ int RunGenerate(const GlobalOptions& options, const GenerateOptions& o) {
         j["message"] = outcome.message;
         j["station"] = outcome.stationName;
         j["waitCount"] = outcome.waitCount;
+        Json conflicts = Json::array();
+        for (const AutoTrainConflict& c : outcome.conflicts) {
+            Json jc;
+            jc["kind"] = ConflictKindName(c.kind);
+            jc["otherTrainID"] = c.otherTrainID;
+            jc["station1"] = c.stationName1;
+            jc["station2"] = c.stationName2;
+            conflicts.push_back(jc);
+        }
+        j["lineType"] = o.rural ? "rural" : "urban";
+        j["clean"] = outcome.IsCleanSuccess();
+        j["conflicts"] = conflicts;
         j["entries"] = entries;
-        j["written"] = outcome.Succeeded() && !target.empty() ? Json(target) : Json(nullptr);
+        j["written"] = saved ? Json(target) : Json(nullptr);
         PrintJson(j);
     } else {
         PrintLines(text);
@@ -406,14 +436,19 @@ int RunGenerate(const GlobalOptions& options, const GenerateOptions& o) {
                      outcome.message.c_str());
         return kExitFailed;
     }
-    if (!target.empty()) {
+    if (outcome.HasConflicts()) {
+        std::fprintf(stderr, "velmarik-audit: %s: the generated train conflicts with %zu finding(s) of the crossing analysis%s\n",
+                     o.document.c_str(), outcome.conflicts.size(),
+                     target.empty() ? "" : o.allowConflicts ? " (added as --allow-conflicts says)" : " (not added: give --allow-conflicts to add it)");
+    }
+    if (saved) {
         TrainInfo& trains = core.GetTrainInfo();
         trains.AddTrain(down, std::move(train));
         trains.SetupStartStopStationsInfoForThisTrain(down, trains.GetTrainCount(down) - 1, core.GetLineInfoList());
         core.SetModified(true);
         session.Save(target);
     }
-    return kExitOk;
+    return outcome.HasConflicts() ? kExitFailed : kExitOk;
 }
 
 }  // namespace
@@ -466,6 +501,9 @@ void AddDocumentCommands(CLI::App& app, GlobalOptions& options) {
         sub->add_option("--time", o->time, "Departure time H:MM[:SS]")->capture_default_str();
         sub->add_flag("--up", o->up, "Generate an up train (default: down)");
         sub->add_flag("--consider-others", o->considerOthers, "Hold the train for other trains (他列車の考慮: する)");
+        sub->add_flag("--rural", o->rural, "Check the train with the crossing analysis of a rural line (default: urban)");
+        sub->add_flag("--allow-conflicts", o->allowConflicts,
+                      "Add a completed train to the saved diagram even when the crossing analysis finds it conflicting");
         sub->add_option("--line", o->line, "Line name or index")->capture_default_str();
         sub->add_option("--id", o->id, "Train number (default: a new one)");
         sub->add_option("--name", o->name, "Train name");

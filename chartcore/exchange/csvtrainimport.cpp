@@ -1,6 +1,7 @@
 #include "chartcore/exchange/csvtrainimport.h"
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string_view>
 
@@ -29,30 +30,49 @@ std::vector<std::string> SplitAt(const std::string& s, char sep) {
 
 // What one time field means.
 struct TimeField {
-    enum class Kind { Empty, Passage, Time, Invalid, BothSeparators } kind = Kind::Empty;
+    enum class Kind { Empty, Passage, Time, Invalid, BothSeparators, Signed } kind = Kind::Empty;
     int h = 0, m = 0, s = 0;
 };
 
-TimeField ReadTimeField(const std::string& field) {
+// Only the digits 0-9, at least one: no sign, no blank, nothing else.
+std::optional<int> ReadDigits(std::string_view text) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    int value = 0;
+    for (char ch : text) {
+        if (ch < '0' || ch > '9') return std::nullopt;
+        value = value * 10 + (ch - '0');
+    }
+    return value;
+}
+
+// Blanks around the field do not count: "  930", " 930" and "930 " are all 9:30. A sign is no
+// part of a time: "+930", "-930" and "9:+30" are refused as signed ("9:-30" holds both
+// separators and is refused as such).
+TimeField ReadTimeField(const std::string& raw) {
     TimeField f;
+    const std::string_view field = textformat::TrimBlanks(raw);
     if (field.empty()) return f;
-    if (field.find("レ") != std::string::npos) {
+    if (field.find("レ") != std::string_view::npos) {
         f.kind = TimeField::Kind::Passage;
         return f;
     }
-    const bool colon = field.find(':') != std::string::npos;
-    const bool hyphen = field.find('-') != std::string::npos;
+    const bool colon = field.find(':') != std::string_view::npos;
+    const bool hyphen = field.find('-') != std::string_view::npos;
     if (colon && hyphen) {
         f.kind = TimeField::Kind::BothSeparators;
         return f;
     }
+    if (field.find('+') != std::string_view::npos || field.front() == '-') {
+        f.kind = TimeField::Kind::Signed;
+        return f;
+    }
     f.kind = TimeField::Kind::Invalid;
     if (colon || hyphen) {
-        const auto parts = SplitAt(field, colon ? ':' : '-');
+        const auto parts = SplitAt(std::string(field), colon ? ':' : '-');
         if (parts.size() >= 4) return f;
         int values[3] = {0, 0, 0};
         for (std::size_t i = 0; i < parts.size(); ++i) {
-            auto v = textformat::ParseInt(parts[i]);
+            const std::optional<int> v = ReadDigits(textformat::TrimBlanks(parts[i]));
             if (!v) return f;
             values[i] = *v;
         }
@@ -60,7 +80,7 @@ TimeField ReadTimeField(const std::string& field) {
         f.m = values[1];
         f.s = parts.size() == 3 ? values[2] : 0;
     } else {
-        auto n = textformat::ParseInt(field);
+        const std::optional<int> n = ReadDigits(field);
         if (!n) return f;
         const std::size_t len = field.size();
         if (len <= 2) {
@@ -76,7 +96,7 @@ TimeField ReadTimeField(const std::string& field) {
             return f;
         }
     }
-    if (f.h < 0 || f.h > 23 || f.m < 0 || f.m > 59 || f.s < 0 || f.s > 59) return f;
+    if (f.h > 23 || f.m > 59 || f.s > 59) return f;
     f.kind = TimeField::Kind::Time;
     return f;
 }
@@ -258,6 +278,10 @@ bool CsvTrainImport::ExecuteCSVImport(const std::vector<std::string>& rawLines) 
                     break;
                 case TimeField::Kind::BothSeparators:
                     return Stop(col + "列目：" + fields[c] + "は：および－の両方を含んでいます", line, column);
+                case TimeField::Kind::Signed:
+                    // A sign has no meaning in a time: say where it stands.
+                    return Stop(row + "行目" + col + "列目：" + fields[c] + "は時刻ではありません（符号は付けられません）", line,
+                                column);
                 case TimeField::Kind::Invalid:
                     return Stop(col + "列目：" + fields[c] + "は時刻ではありません", line, column);
                 case TimeField::Kind::Time:

@@ -151,14 +151,53 @@ enum class AutoTrainResult {
     NoRestartTime,      // none of the trains waited for has a time at the waiting station
 };
 
+// A finding of the train crossing analysis that names a generated train: the other train and
+// the station (too near) or the two stations bounding the stretch, in line order.
+struct AutoTrainConflict {
+    enum class Kind { TooNear, IncorrectSiding, IncorrectExchange };
+    Kind kind = Kind::TooNear;
+    std::string otherTrainID;
+    std::string stationName1;
+    std::string stationName2;  // empty for TooNear
+
+    friend bool operator==(const AutoTrainConflict&, const AutoTrainConflict&) = default;
+};
+
+// "過接近 1001M[中岡]", "不正交換 2002M[中岡-宮谷]": the crossing analysis' own words.
+std::string FormatAutoTrainConflict(const AutoTrainConflict& conflict);
+
+// Checks a completed train against the other trains of the diagram once it is laid. The host
+// supplies it: the crossing analysis that does the check lives above ChartCore (RunAudit's
+// TrainCrossingCheck), so the generator only sees this port.
+class IAutoTrainCheck {
+public:
+    virtual ~IAutoTrainCheck() = default;
+    // The findings that name the train, which is not (or not yet) in the train collection.
+    virtual std::vector<AutoTrainConflict> FindConflicts(const TrainItem& newTrain) = 0;
+    // How far apart trains of one direction must stay at a station for the check to pass; the
+    // generator holds the new train by it (without a check, by the default).
+    static constexpr TimeSpan kDefaultHeadway = TimeSpan(0, 1, 0);
+    virtual TimeSpan MinimumHeadway() const { return kDefaultHeadway; }
+};
+
 struct AutoTrainOutcome {
     AutoTrainResult result = AutoTrainResult::Completed;
-    std::string message;       // empty when Completed; otherwise a sentence for the user
+    std::string message;       // empty for a clean completion; otherwise a sentence for the user
     std::string stationName;   // where the walk stopped, when it did not complete
     int waitCount = 0;         // how often the train was held for other trains
 
+    // Filled when a check was given and the train completed. A completed train with conflicts
+    // also gets a message naming them (kAutoTrainConflictMessage and the findings).
+    bool checked = false;
+    std::vector<AutoTrainConflict> conflicts;
+
     bool Succeeded() const { return result == AutoTrainResult::Completed; }
+    bool HasConflicts() const { return !conflicts.empty(); }
+    // Completed, and the check (when one was run) found nothing.
+    bool IsCleanSuccess() const { return Succeeded() && conflicts.empty(); }
 };
+
+inline constexpr const char* kAutoTrainConflictMessage = "作成した列車は他の列車と競合しています";
 
 class AutomaticTrainInfo {
 public:
@@ -209,6 +248,13 @@ public:
                                        const std::vector<DateTime>& dpttimes, const std::vector<DateTime>& arrtimes,
                                        bool biscrossingconsidered, const std::vector<std::string>& stnNames,
                                        const StationMap& stnsDic) const;
+    // The same, then the completed train is checked against the others (`check` may be null).
+    AutoTrainOutcome AddTimetableItems(bool bisdown, const std::string& mytrnname, const std::string& traintype,
+                                       TrainItem& item, const TrainList& trainsdown, const TrainList& trainsup,
+                                       const std::vector<std::string>& stopstnnames,
+                                       const std::vector<DateTime>& dpttimes, const std::vector<DateTime>& arrtimes,
+                                       bool biscrossingconsidered, const std::vector<std::string>& stnNames,
+                                       const StationMap& stnsDic, IAutoTrainCheck* check) const;
 
     // Kept for the facade's command: does nothing.
     bool AddAutomaticTrain(bool bIsDown, const LineList& lines) const;
@@ -225,10 +271,14 @@ public:
     // The parts of the generator, public for the editor's preview and for tests. `sameDirection`
     // are the trains of the new train's direction, `oppositeDirection` the others; p and q are
     // the section's stations by index into stnNames, T the departure at p, R the running time.
+    // In CrossedTrains, sameDirection are the trains of the new train's direction that come up
+    // from behind it, aheadSameDirection those in front that it would catch up, follow too
+    // closely or leave with; all are tested at every station and stretch of the section.
     struct CrossedTrains {
         std::vector<const TrainItem*> sameDirection;
         std::vector<const TrainItem*> oppositeDirection;
-        bool empty() const { return sameDirection.empty() && oppositeDirection.empty(); }
+        std::vector<const TrainItem*> aheadSameDirection;
+        bool empty() const { return sameDirection.empty() && oppositeDirection.empty() && aheadSameDirection.empty(); }
     };
     CrossedTrains GetCrossedTrains(bool bisdown, const std::string& newTrainID, int p, int q, DateTime T,
                                    TimeSpan R, const TrainList& sameDirection, const TrainList& oppositeDirection,

@@ -219,6 +219,33 @@ bool TrainCrossingAnalysis::StartAnalysisForSelectedTrains(bool bisurban,
     return true;
 }
 
+void TrainCrossingAnalysis::StartAnalysisForThisTrain(bool bisurban, const TrainItem& item) {
+    const TrainRunSpan span = GetTrainRunSpan(item);
+    for (int l = 0; l < dgInfoIntfc_.GetLineCount(); ++l) {
+        const StationNames* names = dgInfoIntfc_.GetStationNamesForThisLineID(l);
+        const StationMap* stations = dgInfoIntfc_.GetStationsDicForThisLineID(l);
+        const LineInfo* line = dgInfoIntfc_.GetLineInfo(l);
+        if (!names || !stations || !line) continue;
+        LineScan scan(dgInfoIntfc_, l, *names, *stations, line->GetStationInfo().GetStationNames());
+        LineTrainData& t1 = scan.Of(item);
+        if (!t1.IsChecked()) continue;
+        for (const TrainList* trains : {&trainsdown_, &trainsup_}) {
+            for (const auto& other : *trains) {
+                if (!other || other.get() == &item || other->ID() == item.ID()) continue;
+                if (!IsPossibleToCross(span, GetTrainRunSpan(*other))) continue;
+                LineTrainData& t2 = scan.Of(*other);
+                if (!t2.IsChecked()) continue;
+                if (other->IsDown() == item.IsDown()) {
+                    ExecuteTooNearAnalysisForTheseTrains(scan, t1, t2, bisurban);
+                    ExecuteIncorrectSidingAnalysisForTheseTrains(scan, t1, t2);
+                } else {
+                    ExecuteIncorrectExchangeAnalysisForTheseTrains(scan, t1, t2);
+                }
+            }
+        }
+    }
+}
+
 void TrainCrossingAnalysis::ExecuteTooNearAnalysisForTheseTrains(LineScan& scan, LineTrainData& t1,
                                                                  LineTrainData& t2, bool bisurban) {
     const TrainItem& item1 = *t1.train;

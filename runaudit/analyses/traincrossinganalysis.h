@@ -74,6 +74,10 @@ public:
     bool StartAnalysis(bool bisurban, IBusyIndicator* formStatusOutput);
     // The selected trains among themselves; false (nothing analysed) for null or fewer than two.
     bool StartAnalysisForSelectedTrains(bool bisurban, const std::vector<TrainItem*>* selectedTrains);
+    // One train (in the collection or not) with every other train of both directions, as the
+    // whole-diagram run pairs them (runs that overlap), the train always the first of a record.
+    // Trains with the train's own number are left out.
+    void StartAnalysisForThisTrain(bool bisurban, const TrainItem& item);
 
     int GetTooNearResultCount() const { return static_cast<int>(toonearresults_.size()); }
     int GetIncorrectSidingResultCount() const { return static_cast<int>(sidingresults_.size()); }

@@ -164,6 +164,14 @@ TEST_F(AuditTest, ImportCsvReportsBadFieldsAndNeverTouchesTheInput) {
     EXPECT_NE(r.out.find("3列目：6:02-30は：および－の両方を含んでいます"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("bad.csv:6: import stopped"), std::string::npos) << r.err;  // the line of the field
     EXPECT_EQ(Slurp(doc), original);
+    // A signed time is refused with its line and column; blanks around a field are no fault.
+    const fs::path signedTime =
+        Write("signed.csv", "種別,,普通,普通\r\n番号,,9001M,9002M\r\n名前,,\r\n号,,\r\n中岡,,  600,610\r\n宮谷,,605 ,+615\r\n");
+    r = Audit("import-csv --encoding utf-8 '" + doc.string() + "' '" + signedTime.string() + "' --in-place");
+    EXPECT_EQ(r.code, 3);
+    EXPECT_NE(r.out.find("6行目4列目：+615は時刻ではありません"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("signed.csv:6: import stopped: 6行目4列目：+615"), std::string::npos) << r.err;
+    EXPECT_EQ(Slurp(doc), original);
 
     const fs::path good = Write("good.csv", "種別,,普通\r\n番号,,9001M\r\n名前,,\r\n号,,\r\n中岡,,600\r\n宮谷,,605\r\n");
     // Without -o or --in-place the import is shown, not saved.
@@ -327,6 +335,32 @@ TEST_F(AuditTest, JsonOfEveryCommandParsesAndIsComplete) {
     ASSERT_EQ(stops["trains"].size(), 1u);
     EXPECT_EQ(stops["trains"][0]["id"], "1007M");
     EXPECT_GT(stops["trains"][0]["itemCount"].get<int>(), 0);
+}
+
+TEST_F(AuditTest, GenerateReportsConflictingTrainsAndKeepsThemOut) {
+    // A local at 6:00 without holding for the others meets them on the single track.
+    const std::string ex = Example("velmarik_main_line.xml");
+    const fs::path out = dir_ / "out.xml";
+    Outcome r = Audit("generate " + ex + " --time 6:00 --id 9999M -o '" + out.string() + "'");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("completed, conflicting"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("作成した列車は他の列車と競合しています"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  不正交換 "), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("--allow-conflicts"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(out));
+    nlohmann::json j = AuditJson("generate " + ex + " --time 6:00 --id 9999M", 1);
+    EXPECT_EQ(j["result"], "completed");
+    EXPECT_FALSE(j["clean"].get<bool>());
+    ASSERT_FALSE(j["conflicts"].empty());
+    EXPECT_EQ(j["conflicts"][0]["kind"], "incorrectExchange");
+    EXPECT_TRUE(j["written"].is_null());
+    r = Audit("generate " + ex + " --time 6:00 --id 9999M --allow-conflicts -o '" + out.string() + "'");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(Audit("--json validate '" + out.string() + "'").out.find("\"downTrains\": 121"), std::string::npos);
+    // Held for the others, the same train is clean.
+    nlohmann::json held = AuditJson("generate " + ex + " --time 6:00 --id 9999M --consider-others");
+    EXPECT_TRUE(held["clean"].get<bool>());
+    EXPECT_TRUE(held["conflicts"].empty());
 }
 
 TEST_F(AuditTest, GenerateReportsSettingsThatDoNotLead) {

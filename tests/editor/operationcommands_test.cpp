@@ -91,7 +91,7 @@ TEST_F(OperationCommandsTest, ALocalGeneratedFromTheMenuWaitsAtTheSidingSetInThe
 
     ASSERT_EQ(Core().GetTrainInfo().GetTrainCount(true), before + 1);
     TrainItem* train = Core().GetTrainInfo().GetTrain(true, before);
-    EXPECT_EQ(train->GetStopTimeSpan("島川"), TimeSpan::FromMinutes(2)) << "held at the new siding";
+    EXPECT_EQ(train->GetStopTimeSpan("島川"), TimeSpan(0, 2, 30)) << "held at the new siding";
     EXPECT_EQ(train->GetTime(true, "中岡"), DateTime::OnReferenceDay(8, 15, 0));
     // The outcome, in words.
     ASSERT_FALSE(messages.shown.empty());

@@ -39,7 +39,7 @@ TEST_F(AutomaticTrainGenerationTest, ALocalWaitsAtTheNewSidingForTheTrainBehindA
     EXPECT_EQ(g.outcome.waitCount, 1);
     EXPECT_EQ(g.index, before);
     const TrainItem* train = core.GetTrainInfo().GetTrain(true, g.index);
-    EXPECT_EQ(train->GetStopTimeSpan("島川"), TimeSpan::FromMinutes(2)) << "30 s by the settings, 2 min held";
+    EXPECT_EQ(train->GetStopTimeSpan("島川"), TimeSpan(0, 2, 30)) << "30 s by the settings, held till a headway behind the other";
     // Meanwhile the train it waits for passes 島川 (without the new siding it would wait at 宮谷).
     const DateTime arrival = train->GetTime(false, "島川"), departure = train->GetTime(true, "島川");
     const std::vector<std::string> names = core.GetAllStationNames();
@@ -57,7 +57,7 @@ TEST_F(AutomaticTrainGenerationTest, ALocalWaitsAtTheNewSidingForTheTrainBehindA
     EXPECT_EQ(messages.Last().caption, kAutomaticTrainCaption);
     EXPECT_EQ(messages.Last().icon, MessageIcon::Information);
     EXPECT_EQ(messages.Last().text, "列車 " + train->ID() +
-                                        "（普通・下り）を作成しました: 中岡 8:15:00発 → 岡松 8:54:00着\n"
+                                        "（普通・下り）を作成しました: 中岡 8:15:00発 → 岡松 8:54:30着\n"
                                         "他の列車のための待ち合わせ: 1回");
 }
 

@@ -212,3 +212,21 @@ TEST(RuralRushSettingsTest, TickedRowsWithDefaultTimes) {
 
 }  // namespace
 }  // namespace velmarik
+
+namespace velmarik {
+namespace {
+
+TEST_F(Facade, TrainCrossingCheckUsesTheLineTypesThreshold) {
+    // A minute behind D6 at B: too near on a rural line (1:30), not on an urban one (0:30).
+    RunAuditInterface& a = Make();
+    TrainItem late;
+    late.SetID("new");
+    late.SetIsDown(true);
+    TestDiagram::SetCalls(late, {At("A", T(6, 1)), At("B", T(6, 11)), At("C", T(6, 21))});
+    EXPECT_TRUE(a.CreateTrainCrossingCheck(true)->FindConflicts(late).empty());
+    const std::vector<AutoTrainConflict> rural = a.CreateTrainCrossingCheck(false)->FindConflicts(late);
+    EXPECT_EQ(rural, (std::vector<AutoTrainConflict>{{AutoTrainConflict::Kind::TooNear, "D6", "B", ""}}));
+}
+
+}  // namespace
+}  // namespace velmarik

@@ -86,6 +86,13 @@ TEST_F(CsvImportTest, TimeFieldForms) {
         {"1234567", false, DateTime()},
         {"9:30:00:00", false, DateTime()},
         {"abc", false, DateTime()},
+        // Blanks around a field do not change its meaning; a field of blanks is no time.
+        {"  930", true, DateTime::OnReferenceDay(9, 30, 0)},
+        {" 930", true, DateTime::OnReferenceDay(9, 30, 0)},
+        {"930 ", true, DateTime::OnReferenceDay(9, 30, 0)},
+        {" 9:30 ", true, DateTime::OnReferenceDay(9, 30, 0)},
+        {"\t 5", true, DateTime::OnReferenceDay(0, 5, 0)},
+        {"   ", true, DateTime()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
@@ -99,8 +106,17 @@ TEST_F(CsvImportTest, TimeFieldForms) {
             EXPECT_TRUE(LogHas("3列目：" + c.field + "は時刻ではありません"));
         }
     }
+    core.GetTrainInfo().ClearAllInfo();
     EXPECT_FALSE(Import({",,普通", ",,1", ",,", ",,", "A,,9:30-1"}));
     EXPECT_TRUE(LogHas("3列目：9:30-1は：および－の両方を含んでいます"));
+    // A sign is no part of a time; the refusal names the line and the column.
+    for (const std::string field : {"+930", " +930", "9:+30", "+9:30", "-930"}) {
+        SCOPED_TRACE(field);
+        EXPECT_FALSE(Import({",,普通,普通", ",,1,2", ",,", ",,", "A,,600,601", "B,,605," + field}));
+        EXPECT_TRUE(LogHas("6行目4列目：" + field + "は時刻ではありません（符号は付けられません）"));
+        EXPECT_EQ(log.back(), "6行目4列目で取り込みを中止しました（ダイヤグラムは変更されていません）");
+        EXPECT_EQ(core.GetTrainInfo().GetTrainCount(true), 0);
+    }
 }
 
 TEST_F(CsvImportTest, StopsLeaveTheDiagramUnchanged) {

@@ -211,6 +211,17 @@ TEST_F(AutoTrainTest, WalkAcrossMidnightKeepsTimesOfDay) {
     EXPECT_EQ(Timetable(), (Cells{"23:55-23:55", "0:00-0:01", "0:06-0:07", "0:12-0:13", "0:18-0:19", "0:24-0:25"}));
 }
 
+TEST_F(AutoTrainTest, PastMidnightTheWalkStillSeesEarlyMorningTrains) {
+    // Y leaves B at 0:01 with the times the local would have after midnight: the local, still
+    // on the evening's walk, leaves A a minute later and follows it instead of running alongside.
+    Existing("Y", true, {{"B", "", "0:01"}, {"C", "0:06", "0:07"}, {"D", "0:12", "0:13"}, {"E", "0:18", "0:19"},
+                         {"F", "0:24", "0:24"}});
+    const AutoTrainOutcome out = Generate(true, "A", "F", "23:55", true);
+    EXPECT_TRUE(out.Succeeded());
+    EXPECT_EQ(out.waitCount, 1);
+    EXPECT_EQ(Timetable(), (Cells{"23:55-23:56", "0:01-0:02", "0:07-0:08", "0:13-0:14", "0:19-0:20", "0:25-0:26"}));
+}
+
 TEST_F(AutoTrainTest, KindWithoutLegsGivesDepartureAndPassages) {
     settings.AddThisTrainItem(true, AutomaticTrainItem("回送"));
     const AutoTrainOutcome out = Generate(true, "B", "E", "9:00", false, "回送");
@@ -263,6 +274,48 @@ TEST_F(AutoTrainTest, InvalidInputChangesNothing) {
     EXPECT_EQ(item.GetTimetableCount(), 1);
 }
 
+TEST_F(AutoTrainTest, StartInsideALegRunsTheRestOfItByDistanceInBothModes) {
+    // The rapid stops at A, C and F; starting at B, halfway along A-C (10 minutes), it needs the
+    // remaining 5 minutes to C whether other trains are considered or not.
+    AutomaticTrainItem rapid("快速");
+    rapid.AddThisTrainItem("A", "C", Min(10), Min(1));
+    rapid.AddThisTrainItem("C", "F", Min(12), Min(1));
+    settings.AddThisTrainItem(true, rapid);
+    const Cells expected{"-", "10:00-10:00", "10:05-10:06", "レ", "レ", "10:18-10:19"};
+    for (bool crossing : {false, true}) {
+        SCOPED_TRACE(crossing ? "other trains considered" : "other trains not considered");
+        item.ClearAllTimeTables();
+        EXPECT_TRUE(Generate(true, "B", "F", "10:00", crossing, "快速").Succeeded());
+        EXPECT_EQ(Timetable(), expected);
+    }
+    // A share that is not a whole second is cut to the second, as an entry keeps it: 2 of 3 km.
+    lines = testing::MainLineOnly({{"P", 0.0f}, {"Q", 1.0f}, {"R", 3.0f}});
+    stnNames = AutomaticTrainInfo::GetLineStationNames(lines, 0);
+    stations = lines[0]->GetStationInfo().GetStations();
+    settings.AddThisTrainItem(true, "快速", "P", "R", TimeSpan(0, 3, 4), Min(0));
+    item.ClearAllTimeTables();
+    EXPECT_TRUE(Generate(true, "Q", "R", "10:00", false, "快速").Succeeded());
+    EXPECT_EQ(item.GetTime("R"), At("10:02:02"));
+}
+
+TEST_F(AutoTrainTest, WaitAcrossMidnightCompletesWithANegativeStopTime) {
+    // Single track C-D; the up train U comes into C from D only at 0:31:10, so the local, at C
+    // from 22:55:30, waits there over midnight and leaves at 0:31:30: arrival 22:55:30 and a
+    // negative stop time, the model's form of a stop across midnight.
+    settings.AddTrackItem(AutomaticTrackItem("C", "D", 1));
+    settings.SetStationItem(AutomaticStationItem("C", false, true));
+    Existing("U", false, {{"D", "", "22:58"}, {"C", "0:31:10", "0:31:10"}});
+    const AutoTrainOutcome out = Generate(true, "A", "F", "22:44:30", true);
+    ASSERT_TRUE(out.Succeeded()) << out.message;
+    EXPECT_EQ(out.waitCount, 1);
+    const TimetableItem* atC = item.GetTimetableItem("C");
+    ASSERT_NE(atC, nullptr);
+    EXPECT_EQ(atC->Time(), At("0:31:30"));
+    EXPECT_EQ(atC->StpTime(), -TimeSpan(22, 24, 0));
+    EXPECT_EQ(atC->ArrivalTime(), At("22:55:30"));
+    EXPECT_EQ(Timetable(), (Cells{"22:44-22:44", "22:49-22:50", "22:55-0:31", "0:36-0:37", "0:42-0:43", "0:48-0:49"}));
+}
+
 // An express leaves A at 10:07 and would catch the local up between C and D.
 const std::vector<Row> kExpress = {{"A", "", "10:07"},       {"B", "10:10", "10:10"}, {"C", "10:13", "10:13"},
                                    {"D", "10:15", "10:15"}, {"E", "10:17", "10:17"}, {"F", "10:19", "10:19"}};
@@ -296,33 +349,30 @@ TEST_F(AutoTrainTest, TrainWithTheNewTrainsNumberIsNoConflict) {
     EXPECT_EQ(Generate(true, "A", "F", "10:00", true).waitCount, 0);
 }
 
-TEST_F(AutoTrainTest, RepeatedWaitWaitsUntilTheTrainHasLeft) {
-    // The express stands at C longer than the restart margin, so going by its arrival the same
-    // wait would come out again and again: the second time the train waits for its departure.
+TEST_F(AutoTrainTest, WaitsUntilTheOvertakingTrainHasLeft) {
+    // The express stands at C for two minutes: the local waiting there restarts a minute after
+    // the express leaves, not after it comes in.
     Existing("X", true, {{"A", "", "10:07"}, {"C", "10:13", "10:15"}, {"D", "10:16", "10:16"}});
     settings.SetStationItem(AutomaticStationItem("C", true, false));
     const AutoTrainOutcome out = Generate(true, "A", "F", "10:00", true);
     EXPECT_TRUE(out.Succeeded());
-    EXPECT_EQ(out.waitCount, 2);
+    EXPECT_EQ(out.waitCount, 1);
     EXPECT_EQ(Timetable(), (Cells{"10:00-10:00", "10:05-10:06", "10:11-10:16", "10:21-10:22", "10:27-10:28", "10:33-10:34"}));
 }
 
 TEST_F(AutoTrainTest, TrainStandingAheadIsFollowedOutOfTheStation) {
     // The express is already past B, stands at C and leaves just before the local would, then
-    // catches it before D. Waiting at the siding at B cannot help (the express left it before the
-    // local came), so the local follows the express out of C. When a train of the other direction
-    // on single track is part of the conflict, following is no way out and the walk ends at B.
+    // would be caught before D. The local stays at C until a minute after the express has left.
+    // With a train of the other direction coming in to C on the single track C-D as well, the
+    // same stay at C lets both go first.
     struct Case {
         const char* what;
         bool opposite;
-        AutoTrainResult result;
-        Cells timetable;
+        int waits;
     };
     const Case cases[] = {
-        {"same direction only", false, AutoTrainResult::Completed,
-         {"10:00-10:00", "10:05-10:06", "10:11-10:14", "10:19-10:20", "10:25-10:26", "10:31-10:32"}},
-        {"with an opposite train on single track", true, AutoTrainResult::NoProgress,
-         {"10:00-10:00", "10:05-10:06", "10:11-10:12", "レ", "レ", "レ"}},
+        {"same direction only", false, 1},
+        {"with an opposite train on single track", true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -333,20 +383,15 @@ TEST_F(AutoTrainTest, TrainStandingAheadIsFollowedOutOfTheStation) {
         Existing("X", true, {{"B", "10:01", "10:02"}, {"C", "10:03", "10:13"}, {"D", "10:15", "10:15"}});
         settings.SetStationItem(AutomaticStationItem("B", true, false));
         if (c.opposite) {
-            // Leaves D before the local would get there and ends at C: it has no time at B.
+            // Leaves D before the local would get there and ends at C at 10:14.
             Existing("Y", false, {{"D", "", "10:12:30"}, {"C", "10:14", "10:14"}});
             settings.AddTrackItem(AutomaticTrackItem("C", "D", 1));
         }
         const AutoTrainOutcome out = Generate(true, "A", "F", "10:00", true);
-        EXPECT_EQ(out.result, c.result);
-        EXPECT_EQ(Timetable(), c.timetable);
-        if (c.result == AutoTrainResult::NoProgress) {
-            EXPECT_EQ(out.stationName, "B");
-            EXPECT_EQ(out.message, "Bでの待ち合わせが繰り返されるため、作成を中止しました");
-        } else {
-            EXPECT_EQ(out.waitCount, 2);  // once at B to no avail, once at C
-            EXPECT_EQ(item.GetStopTimeSpan("C"), Min(3));
-        }
+        EXPECT_TRUE(out.Succeeded());
+        EXPECT_EQ(out.waitCount, c.waits);
+        EXPECT_EQ(Timetable(), (Cells{"10:00-10:00", "10:05-10:06", "10:11-10:14", "10:19-10:20", "10:25-10:26", "10:31-10:32"}));
+        EXPECT_EQ(item.GetStopTimeSpan("C"), Min(3));
     }
 }
 
@@ -434,12 +479,25 @@ TEST_F(AutoTrainTest, RestartTimes) {
     EXPECT_TRUE(AutomaticTrainInfo::GetStartTime(true, "B", crossed).IsEmpty());
 }
 
-TEST_F(AutoTrainTest, NoRestartTimeWhenWaitedForTrainsSkipTheStation) {
-    // The express starts at B, so it has no time at A where the local would have to wait.
+TEST_F(AutoTrainTest, TrainsThatSkipTheWaitingStation) {
+    // The express starts at B, so it has no time at A, where the local (with no siding on the way)
+    // would wait for it: the local lets it pass at C, where it stands until a minute after.
     Existing("X", true, {{"B", "", "10:10"}, {"C", "10:13", "10:13"}, {"D", "10:15", "10:15"}});
-    const AutoTrainOutcome out = Generate(true, "A", "F", "10:00", true);
+    AutoTrainOutcome out = Generate(true, "A", "F", "10:00", true);
+    EXPECT_TRUE(out.Succeeded());
+    EXPECT_EQ(Timetable(), (Cells{"10:00-10:00", "10:05-10:06", "10:11-10:14", "10:19-10:20", "10:25-10:26", "10:31-10:32"}));
+
+    // The up train U ends at C, so it never reaches B, the crossing station behind the meeting
+    // point on the single track: there is no time to restart by.
+    trains = TrainInfo();
+    item.ClearAllTimeTables();
+    settings.AddTrackItem(AutomaticTrackItem("A", "F", 1));
+    settings.SetStationItem(AutomaticStationItem("B", false, true));
+    Existing("U", false, {{"E", "", "10:05"}, {"D", "10:09", "10:09"}, {"C", "10:14", "10:14"}});
+    out = Generate(true, "A", "F", "10:00", true);
     EXPECT_EQ(out.result, AutoTrainResult::NoRestartTime);
-    EXPECT_EQ(out.stationName, "A");
+    EXPECT_EQ(out.stationName, "B");
+    EXPECT_EQ(out.message, "Bで待ち合わせる列車の時刻が見つからないため、作成を中止しました");
     EXPECT_EQ(item.GetTimetableCount(), 6);
 }
 
