@@ -26,6 +26,8 @@
 #include "chartcore/facade/chartcoreinterface.h"
 #include "editorcore/documentsession.h"
 #include "qt/qtports.h"
+#include "runaudit/dialogs/qtrunauditdialogs.h"
+#include "runaudit/runauditinterface.h"
 #include "tempchartcore/tempchartcoreinterface.h"
 #include "utilkit/utilkitinterface.h"
 
@@ -77,6 +79,14 @@ MainWindow::MainWindow(EditorPorts ports, QWidget* parent)
     }
     messages_ = ports.messages;
     dialogs_ = ports.dialogs;
+    if (!ports.auditDialogs) {
+        ownAuditDialogs_ = std::make_unique<QtRunAuditDialogs>(*core_, *messages_, this);
+        ports.auditDialogs = ownAuditDialogs_.get();
+    }
+    auditDialogs_ = ports.auditDialogs;
+    ownBusy_ = std::make_unique<qt::QtBusyIndicator>(this);
+    audit_ = std::make_unique<RunAuditInterface>(*core_, *temp_, core_->ExFuncLib());
+    audit_->SetPlatform(RunAuditPlatform{auditDialogs_, ownBusy_.get()});
     core_->SetPlatform(ChartCorePlatform{ports.messages, ports.clipboard, ports.dialogs, ports.files});
     session_ = std::make_unique<DocumentSession>(*core_, *temp_, *ports.messages, *ports.files);
 
@@ -499,6 +509,7 @@ void MainWindow::AfterDiagramReplaced() {
     SyncDrawingSwitches();
     diagram_->Rebuild();
     UpdateMenus();
+    emit diagramEdited();
 }
 
 void MainWindow::AfterDiagramChanged() {
@@ -510,6 +521,7 @@ void MainWindow::AfterDiagramChanged() {
     diagram_->Rebuild();
     temp_->InitializeTempChartCore();
     UpdateMenus();
+    emit diagramEdited();
 }
 
 void MainWindow::AfterTrainsChanged(bool bIsDown, const std::vector<int>& indexes) {
@@ -525,6 +537,7 @@ void MainWindow::AfterTrainsChanged(bool bIsDown, const std::vector<int>& indexe
         temp_->UpdateTempChartCoreForTheseTrains(trains);
     }
     UpdateMenus();
+    emit diagramEdited();
 }
 
 void MainWindow::AfterTrainListChanged() {
@@ -535,6 +548,7 @@ void MainWindow::AfterTrainListChanged() {
     diagram_->Rebuild();
     temp_->InitializeTempChartCore();
     UpdateMenus();
+    emit diagramEdited();
 }
 
 void MainWindow::OnTimeTyped(bool bIsDown, int row, int column) {

@@ -1,0 +1,68 @@
+#include "runaudit/dialogs/resultpicturebox.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+#include "qt/qtports.h"
+
+namespace velmarik {
+
+ResultPictureBox::ResultPictureBox(const char* objectName, QWidget* parent) : QWidget(parent) {
+    setObjectName(objectName);
+    setAutoFillBackground(false);
+}
+
+void ResultPictureBox::SetDrawer(Drawer drawer) {
+    drawer_ = std::move(drawer);
+    update();
+}
+
+void ResultPictureBox::SetPictureSize(int width, int height) { setFixedSize(width, height); }
+
+void ResultPictureBox::Render(ICanvas& canvas) const {
+    if (drawer_) drawer_(canvas);
+}
+
+void ResultPictureBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    qt::QtCanvas canvas(painter);
+    Render(canvas);
+    if (bordered_) {
+        painter.setPen(Qt::gray);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+QScrollArea* ResultPictureBox::InPanel(const char* panelName, ResultPictureBox* picture, QWidget* parent) {
+    auto* panel = new QScrollArea(parent);
+    panel->setObjectName(panelName);
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setBackgroundRole(QPalette::Base);
+    panel->setWidget(picture);
+    panel->setWidgetResizable(false);
+    return panel;
+}
+
+QLabel* MakeResultLabel(const char* objectName, const char* text, QWidget* parent, bool bold) {
+    auto* label = new QLabel(qt::ToQString(text), parent);
+    label->setObjectName(objectName);
+    if (bold) {
+        QFont f = label->font();
+        f.setBold(true);
+        label->setFont(f);
+    }
+    return label;
+}
+
+QPushButton* MakeCloseButton(QDialog* dialog) {
+    auto* close = new QPushButton(qt::ToQString("閉じる"), dialog);
+    close->setObjectName("CloseButton");
+    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
+    return close;
+}
+
+}  // namespace velmarik
