@@ -28,6 +28,8 @@ std::unique_ptr<DiagramSnapshot> DiagramSnapshot::FromDocument(const pugi::xml_d
     } catch (const DocumentReadError&) {
         return nullptr;
     }
+    // Reading the document does not derive the station cache (opening a file does it afterwards).
+    snapshot->core_->GetTmpStationInfoMgmt().UpdateAllValues(snapshot->core_->GetLineInfoList());
     snapshot->temp_->InitializeTempChartCore();
     return snapshot;
 }
