@@ -16,7 +16,9 @@
 
 namespace velmarik {
 
-AnalysisCommands::~AnalysisCommands() = default;
+// The window removes its command groups first, while its views still exist: the panel goes with
+// its group, and waits for a run still under way.
+AnalysisCommands::~AnalysisCommands() { delete panel_; }
 
 void AnalysisCommands::Install() {
     QMenu* analysis = window_.Menu(EditorMenu::Analysis);

@@ -80,7 +80,6 @@ LiveConflictPanel::LiveConflictPanel(MainWindow& window)
 LiveConflictPanel::~LiveConflictPanel() {
     if (job_) job_->cancel = true;
     if (thread_) thread_->wait();
-    window_.Diagram()->SetMarkedTrains({});
 }
 
 bool LiveConflictPanel::IsBusy() const { return job_ != nullptr || pending_ || debounce_->isActive(); }
