@@ -31,10 +31,7 @@ FormLineTypeSelection::FormLineTypeSelection(QWidget* parent) : QDialog(parent) 
     auto* row = new QHBoxLayout;
     row->addWidget(MakeResultLabel("label1", "路線タイプ", this));
     row->addWidget(LineTypeComboBox_, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(analyse);
-    buttons->addWidget(MakeCloseButton(this));
+    QHBoxLayout* buttons = MakeButtonRow(this, {analyse});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addLayout(buttons);

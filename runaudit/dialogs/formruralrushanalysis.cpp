@@ -94,10 +94,7 @@ FormRuralRushAnalysis::FormRuralRushAnalysis(const std::vector<std::string>& stn
     analyze->setObjectName("AnalyzeButton");
     analyze->setDefault(true);
     connect(analyze, &QPushButton::clicked, this, &FormRuralRushAnalysis::OnAnalyze);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(analyze);
-    buttons->addWidget(MakeCloseButton(this));
+    QHBoxLayout* buttons = MakeButtonRow(this, {analyze});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(dataGridView1_, 1);
     layout->addLayout(buttons);

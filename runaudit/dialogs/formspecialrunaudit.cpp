@@ -46,9 +46,7 @@ FormSpecialRunAudit::FormSpecialRunAudit(const ChartCoreInterface& dgInfoIntfc, 
     grid->addWidget(EachResultPictureBox_, 3, 1, Qt::AlignTop);
     TrainTypeListBox_->setMaximumSize(150, 100);
     TrainIDListBox_->setMaximumWidth(150);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(MakeCloseButton(this));
+    QHBoxLayout* buttons = MakeButtonRow(this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid, 1);
     layout->addLayout(buttons);

@@ -68,9 +68,7 @@ FormStopTimeAnalysisResult::FormStopTimeAnalysisResult(const StopTimeAnalysis& a
                           TrainResultPictureBox_),
                  ToQString("列車ごと"));
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(MakeCloseButton(this));
+    QHBoxLayout* buttons = MakeButtonRow(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs, 1);
     layout->addLayout(buttons);

@@ -50,9 +50,7 @@ FormTotalAnalysisResult::FormTotalAnalysisResult(const TotalAnalysis& analysis,
     panel2->setMinimumSize(comments.width + 24, 420);
     grid->addWidget(panel1, 1, 0);
     grid->addWidget(panel2, 1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(MakeCloseButton(this));
+    QHBoxLayout* buttons = MakeButtonRow(this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(score);
     layout->addLayout(grid, 1);

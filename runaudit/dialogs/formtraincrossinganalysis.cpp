@@ -32,9 +32,7 @@ FormTrainCrossingAnalysis::FormTrainCrossingAnalysis(std::unique_ptr<TrainCrossi
         note->setStyleSheet("color: rgb(192, 0, 192);");
         layout->addWidget(note);
     }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(MakeCloseButton(this));
+    QHBoxLayout* buttons = MakeButtonRow(this);
     layout->addLayout(buttons);
 }
 

@@ -68,10 +68,7 @@ FormTripAnalysis::FormTripAnalysis(ChartCoreInterface& dgInfoIntfc, TempChartCor
     grid->addWidget(EndHourNumericUpDown_, 2, 3);
     grid->addWidget(new QLabel(ToQString("時刻基準"), this), 3, 0);
     grid->addWidget(TimeStandardComboBox_, 3, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(analyse);
-    buttons->addWidget(MakeCloseButton(this));
+    QHBoxLayout* buttons = MakeButtonRow(this, {analyse});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);

@@ -53,9 +53,7 @@ FormTripAnalysisResult::FormTripAnalysisResult(TripAnalysis& analysis, QWidget* 
     pager->addWidget(BackwardButton_);
     pager->addWidget(ForwardButton_);
     grid->addLayout(pager, 2, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(MakeCloseButton(this));
+    QHBoxLayout* buttons = MakeButtonRow(this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid, 1);
     layout->addLayout(buttons);

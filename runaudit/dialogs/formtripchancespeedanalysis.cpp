@@ -24,12 +24,6 @@ namespace {
 
 constexpr const char* kNoValue = "----";
 
-QTableWidgetItem* Cell(const std::string& text) {
-    auto* item = new QTableWidgetItem(ToQString(text));
-    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    return item;
-}
-
 }  // namespace
 
 FormTripChanceSpeedAnalysis::FormTripChanceSpeedAnalysis(ChartCoreInterface& dgInfoIntfc,
@@ -65,27 +59,15 @@ FormTripChanceSpeedAnalysis::FormTripChanceSpeedAnalysis(ChartCoreInterface& dgI
     analyse->setObjectName("AnalysisButton");
     connect(analyse, &QPushButton::clicked, this, &FormTripChanceSpeedAnalysis::OnAnalysis);
 
-    dataGridView1_ = new QTableWidget(static_cast<int>(names.size()), 5, this);
-    dataGridView1_->setObjectName("dataGridView1");
-    dataGridView1_->setHorizontalHeaderLabels({ToQString("駅名"), ToQString("乗車機会数"), ToQString("最大(km/h)"),
-                                               ToQString("最小(km/h)"), ToQString("平均(km/h)")});
-    dataGridView1_->verticalHeader()->setVisible(false);
-    dataGridView1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    const int widths[] = {120, 90, 95, 95, 95};
-    for (int c = 0; c < 5; ++c) dataGridView1_->setColumnWidth(c, widths[c]);
-    for (int r = 0; r < static_cast<int>(names.size()); ++r) {
-        dataGridView1_->setItem(r, 0, Cell(names[static_cast<std::size_t>(r)]));
-        for (int c = 1; c < 5; ++c) dataGridView1_->setItem(r, c, Cell(""));
-    }
+    dataGridView1_ = MakeResultGrid("dataGridView1", {"駅名", "乗車機会数", "最大(km/h)", "最小(km/h)", "平均(km/h)"},
+                                    {120, 90, 95, 95, 95}, names, this);
 
     auto* top = new QHBoxLayout;
     top->addWidget(group);
     top->addWidget(label1_);
     top->addWidget(StationsComboBox_, 1);
     top->addWidget(analyse);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(MakeCloseButton(this));
+    QHBoxLayout* buttons = MakeButtonRow(this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(dataGridView1_, 1);

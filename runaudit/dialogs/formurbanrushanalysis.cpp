@@ -66,10 +66,7 @@ FormUrbanRushAnalysis::FormUrbanRushAnalysis(const std::vector<std::string>& stn
     auto* central = new QHBoxLayout;
     central->addWidget(new QLabel(ToQString("中心駅"), this));
     central->addWidget(CentralStationComboBox_, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(analyze);
-    buttons->addWidget(MakeCloseButton(this));
+    QHBoxLayout* buttons = MakeButtonRow(this, {analyze});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(central);
     layout->addWidget(group);

@@ -37,29 +37,17 @@ FormUrbanRushAnalysisResult::FormUrbanRushAnalysisResult(UrbanRushAnalysis& anal
     comboBox1_->setCurrentIndex(0);
 
     const std::vector<std::string>& names = analysis_.StationNames();
-    dataGridView1_ = new QTableWidget(static_cast<int>(names.size()), 7, this);
-    dataGridView1_->setObjectName("dataGridView1");
-    dataGridView1_->setHorizontalHeaderLabels({ToQString("駅名"), ToQString("乗車機会数"),
-                                               ToQString("最大運転間隔(分)"), ToQString("最小運転間隔(分)"),
-                                               ToQString("平均運転間隔(分)"), ToQString("平均乗車機会速度(km/h)"),
-                                               ToQString("減速率(%)")});
-    dataGridView1_->verticalHeader()->setVisible(false);
-    dataGridView1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    const int widths[] = {120, 90, 85, 85, 85, 105, 80};
-    for (int c = 0; c < 7; ++c) dataGridView1_->setColumnWidth(c, widths[c]);
-    for (int r = 0; r < static_cast<int>(names.size()); ++r) {
-        dataGridView1_->setItem(r, 0, new QTableWidgetItem(ToQString(names[static_cast<std::size_t>(r)])));
-        for (int c = 1; c < 7; ++c) dataGridView1_->setItem(r, c, new QTableWidgetItem(ToQString(kNoValue)));
-    }
+    dataGridView1_ = MakeResultGrid("dataGridView1",
+                                    {"駅名", "乗車機会数", "最大運転間隔(分)", "最小運転間隔(分)", "平均運転間隔(分)",
+                                     "平均乗車機会速度(km/h)", "減速率(%)"},
+                                    {120, 90, 85, 85, 85, 105, 80}, names, this);
     connect(comboBox1_, &QComboBox::currentIndexChanged, this, [this] { FillGrid(); });
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(ToQString("時間帯"), this));
     top->addWidget(comboBox1_);
     top->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(MakeCloseButton(this));
+    QHBoxLayout* buttons = MakeButtonRow(this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(dataGridView1_, 1);

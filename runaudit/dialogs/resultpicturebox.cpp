@@ -1,9 +1,12 @@
 #include "runaudit/dialogs/resultpicturebox.h"
 
 #include <QDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QTableWidget>
 
 #include "qt/qtports.h"
 
@@ -63,6 +66,32 @@ QPushButton* MakeCloseButton(QDialog* dialog) {
     close->setObjectName("CloseButton");
     QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
     return close;
+}
+
+QHBoxLayout* MakeButtonRow(QDialog* dialog, std::initializer_list<QWidget*> buttons) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QWidget* b : buttons) row->addWidget(b);
+    row->addWidget(MakeCloseButton(dialog));
+    return row;
+}
+
+QTableWidget* MakeResultGrid(const char* objectName, const std::vector<const char*>& headers,
+                             const std::vector<int>& widths, const std::vector<std::string>& rows, QWidget* parent) {
+    const int columns = static_cast<int>(headers.size());
+    auto* grid = new QTableWidget(static_cast<int>(rows.size()), columns, parent);
+    grid->setObjectName(objectName);
+    QStringList labels;
+    for (const char* h : headers) labels << qt::ToQString(h);
+    grid->setHorizontalHeaderLabels(labels);
+    grid->verticalHeader()->setVisible(false);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int c = 0; c < columns && c < static_cast<int>(widths.size()); ++c) grid->setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        grid->setItem(r, 0, new QTableWidgetItem(qt::ToQString(rows[static_cast<std::size_t>(r)])));
+        for (int c = 1; c < columns; ++c) grid->setItem(r, c, new QTableWidgetItem);
+    }
+    return grid;
 }
 
 }  // namespace velmarik

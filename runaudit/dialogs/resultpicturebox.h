@@ -5,12 +5,17 @@
 #include <QScrollArea>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "utilkit/ports/canvas.h"
 
 class QDialog;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QTableWidget;
 
 namespace velmarik {
 
@@ -63,5 +68,11 @@ public:
 QLabel* MakeResultLabel(const char* objectName, const char* text, QWidget* parent, bool bold = false);
 // "閉じる", closing with the cancel result.
 QPushButton* MakeCloseButton(QDialog* dialog);
+// The row of buttons at the foot of a dialog: the given ones, then "閉じる", on the right.
+QHBoxLayout* MakeButtonRow(QDialog* dialog, std::initializer_list<QWidget*> buttons = {});
+// A read-only grid without row headers: the columns with their widths, one row per name in the
+// first column and the other cells empty.
+QTableWidget* MakeResultGrid(const char* objectName, const std::vector<const char*>& headers,
+                             const std::vector<int>& widths, const std::vector<std::string>& rows, QWidget* parent);
 
 }  // namespace velmarik
