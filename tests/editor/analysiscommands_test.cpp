@@ -30,11 +30,13 @@
 #include "chartcore/facade/chartcoreinterface.h"
 #include "chartcore/operations/automatictraininfo.h"
 #include "qt/formstatusoutput.h"
+#include "runaudit/analyses/ruralrushanalysis.h"
 #include "runaudit/analyses/specialrunaudit.h"
 #include "runaudit/analyses/stoptimeanalysis.h"
 #include "runaudit/analyses/totalanalysis.h"
 #include "runaudit/analyses/totalanalysis_drawing.h"
 #include "runaudit/analyses/traincrossinganalysis.h"
+#include "runaudit/analyses/tripanalysis.h"
 #include "runaudit/analyses/urbanrushanalysis.h"
 #include "runaudit/dialogs/formtraincrossinganalysis.h"
 #include "runaudit/dialogs/resultpicturebox.h"
@@ -249,6 +251,46 @@ TEST_F(AnalysisCommandsTest, TripAndRushDialogsFromTheMenu) {
     direct.StartAnalysis();
     EXPECT_EQ(count, QString::number(direct.GetTripCount(true, 1)));
     EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(AnalysisCommandsTest, ChanceSpeedAndRuralRushFromTheMenu) {
+    const std::vector<std::string> names = Core().GetAllStationNames();
+    QString trips;
+    ModalScript speed({{"velmarik::FormTripChanceSpeedAnalysis", [&](QWidget* w) {
+                            Click(w, "AnalysisButton");
+                            trips = w->findChild<QTableWidget*>("dataGridView1")->item(1, 1)->text();
+                            Click(w, "CloseButton");
+                        }}});
+    Action("actionTripChanceSpeedAnalysis")->trigger();
+    ASSERT_TRUE(speed.Done());
+    TripAnalysis direct(Core(), window->Temp());
+    direct.StartAnalysis(true, names[1], names[0], 0, 0, 24, 0);
+    EXPECT_EQ(trips, QString::number(direct.GetTripCount()));
+
+    std::vector<std::string> drawn;
+    QStringList listed;
+    ModalScript rural({LineType(1), {"velmarik::FormRuralRushAnalysis", [](QWidget* w) {
+                                         auto* grid = w->findChild<QTableWidget*>("dataGridView1");
+                                         grid->item(3, 1)->setCheckState(Qt::Checked);
+                                         Click(w, "AnalyzeButton");
+                                     }},
+                       {"velmarik::FormRuralRushAnalysisResult", [&](QWidget* w) {
+                            auto* list = w->findChild<QListWidget*>("listBox1");
+                            for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
+                            list->setCurrentRow(0);
+                            RecordingCanvas c;
+                            w->findChild<ResultPictureBox*>("pictureBox1")->Render(c);
+                            drawn = c.Texts();
+                            Click(w, "CloseButton");
+                        }}});
+    Action("actionCrowdedTimeAnalysis")->trigger();
+    ASSERT_TRUE(rural.Done());
+    EXPECT_EQ(listed, QStringList{QString::fromStdString(names[3])});
+    RuralRushAnalysis expected(Core());
+    expected.StartAnalysis({names[3]}, {DateTime::OnReferenceDay(8, 0, 0)}, {DateTime::OnReferenceDay(15, 30, 0)});
+    const int morning = expected.GetMorningResultCount(true, names[3]);
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), "下り" + std::to_string(morning) + "本"), drawn.end());
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), "目標時刻 : 8:00"), drawn.end());
 }
 
 TEST_F(AnalysisCommandsTest, ThreadedTotalAnalysisShowsWhatTheSynchronousRunGives) {
