@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QSpacerItem>
 #include <QVBoxLayout>
@@ -40,6 +41,13 @@ void FormStatusOutput::DrawString(const std::string& s) {
     // Only paint and other non-input events: a click while the work goes on must not start
     // another command on the same data.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void FormStatusOutput::ShowCancelButton() {
+    auto* cancel = new QPushButton(qt::ToQString("キャンセル"), this);
+    cancel->setObjectName("CancelButton");
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    static_cast<QVBoxLayout*>(layout())->addWidget(cancel, 0, Qt::AlignRight);
 }
 
 void FormStatusOutput::showEvent(QShowEvent* event) {

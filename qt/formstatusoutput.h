@@ -17,6 +17,9 @@ public:
 
     // Shows the text and paints it before returning.
     void DrawString(const std::string& s);
+    // Adds "キャンセル" (CancelButton) under the text, for work that runs elsewhere and can be
+    // stopped; it rejects the window, as closing it does.
+    void ShowCancelButton();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -152,16 +152,31 @@ void RunAuditInterface::OnTotalAnalysis() {
     if (!urban) return;
     const std::vector<std::string> names = dgInfoIntfc_.GetAllStationNames();
     TotalAnalysis analysis(dgInfoIntfc_, tempDgInfoIntfc_, externalFuncLib_);
+    IAnalysisRunner::Work work;
     if (*urban) {
         const auto settings = Dialogs().EditUrbanRushSettings(names, true);
         if (!settings) return;
-        analysis.StartAnalysis(true, settings->nTargetStnID, settings->morningstarttime, settings->morningendtime,
-                               settings->eveningstarttime, settings->eveningendtime, {}, {}, {}, &Busy());
+        work = [&analysis, s = *settings](IBusyIndicator& progress, const std::atomic<bool>& cancel) {
+            analysis.SetCancelFlag(&cancel);
+            analysis.StartAnalysis(true, s.nTargetStnID, s.morningstarttime, s.morningendtime, s.eveningstarttime,
+                                   s.eveningendtime, {}, {}, {}, &progress);
+            analysis.SetCancelFlag(nullptr);
+        };
     } else {
         const auto settings = Dialogs().EditRuralRushSettings(names, true);
         if (!settings) return;
-        analysis.StartAnalysis(false, 0, DateTime::Empty(), DateTime::Empty(), DateTime::Empty(), DateTime::Empty(),
-                               settings->stnnames, settings->morningtimes, settings->eveningtimes, &Busy());
+        work = [&analysis, s = *settings](IBusyIndicator& progress, const std::atomic<bool>& cancel) {
+            analysis.SetCancelFlag(&cancel);
+            analysis.StartAnalysis(false, 0, DateTime::Empty(), DateTime::Empty(), DateTime::Empty(),
+                                   DateTime::Empty(), s.stnnames, s.morningtimes, s.eveningtimes, &progress);
+            analysis.SetCancelFlag(nullptr);
+        };
+    }
+    if (platform_.runner) {
+        if (!platform_.runner->Run(work)) return;
+    } else {
+        const std::atomic<bool> never{false};
+        work(Busy(), never);
     }
     Dialogs().ShowTotalAnalysisResult(analysis, dgInfoIntfc_.dgSetting().GetTrainTypeSettings());
 }

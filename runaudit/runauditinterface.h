@@ -3,6 +3,8 @@
 // objects and opens its result dialog through RunAuditDialogs.
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,11 +19,25 @@ class TempChartCoreInterface;
 class ExternalFuncLib;
 class TrainItem;
 
+// Runs the long total analysis. Without one the facade runs it at once on the calling thread; a
+// host may run it elsewhere (off its user-interface thread, on data nobody edits meanwhile) and let
+// the user cancel it. The work writes its progress to the indicator it is given and stops early
+// once cancel is set.
+class IAnalysisRunner {
+public:
+    using Work = std::function<void(IBusyIndicator& progress, const std::atomic<bool>& cancel)>;
+    virtual ~IAnalysisRunner() = default;
+    // true when the work ran to its end, false when the user cancelled it (its result is then
+    // thrown away).
+    virtual bool Run(const Work& work) = 0;
+};
+
 // The platform the facade talks to; a port left null is replaced by a silent one (dialogs are
 // closed at once, the cursor and progress window are not shown).
 struct RunAuditPlatform {
     RunAuditDialogs* dialogs = nullptr;
     IBusyIndicator* busy = nullptr;
+    IAnalysisRunner* runner = nullptr;
 };
 
 class RunAuditInterface {

@@ -11,7 +11,9 @@
 #include "chartcore/facade/chartcoreinterface.h"
 #include "chartcore/operations/automatictraininfo.h"
 #include "runaudit/analyses/ruralrushanalysis.h"
+#include "runaudit/analyses/ruralrushanalysis_drawing.h"
 #include "runaudit/analyses/specialrunaudit.h"
+#include "runaudit/analyses/specialrunaudit_drawing.h"
 #include "runaudit/analyses/stoptimeanalysis.h"
 #include "runaudit/analyses/stoptimeanalysis_drawing.h"
 #include "runaudit/analyses/totalanalysis.h"
@@ -19,6 +21,7 @@
 #include "runaudit/analyses/traincrossinganalysis.h"
 #include "runaudit/analyses/traincrossinganalysis_drawing.h"
 #include "runaudit/analyses/tripanalysis.h"
+#include "runaudit/analyses/tripanalysis_drawing.h"
 #include "runaudit/analyses/urbanrushanalysis.h"
 #include "tempchartcore/tempchartcoreinterface.h"
 #include "utilkit/textformat.h"
@@ -32,11 +35,6 @@ constexpr Color kBlue = Color::FromRgb(0, 0, 255);
 constexpr Color kRed = Color::FromRgb(255, 0, 0);
 constexpr Color kOrange = Color::FromRgb(255, 165, 0);
 const Font kFont{"sans-serif", 10.0f, false};
-
-// A picture written line by line, 15 pixels apart, as the result dialogs draw them.
-void Text(TextCanvas& c, int line, const std::string& s, Color colour = kBlack, float x = 0) {
-    c.DrawString(s, kFont, colour, {x, static_cast<float>(line * 15)});
-}
 
 // Every --train given must name a train of the diagram.
 void CheckTrainIDs(const ChartCoreInterface& core, const std::vector<std::string>& ids) {
@@ -301,18 +299,6 @@ void RunStops(const GlobalOptions& g, const std::string& file, bool rural, bool 
 
 // ---- express ----
 
-std::string DurationText(TimeSpan d) {
-    std::string s;
-    const long long total = d.Ticks() / TimeSpan::TicksPerSecond;
-    const long long h = total / 3600, m = total / 60 % 60, sec = total % 60;
-    if (h != 0) s += std::to_string(h) + "時間";
-    s += std::to_string(m) + "分";
-    if (sec != 0) s += std::to_string(sec) + "秒";
-    return s;
-}
-
-Color ScoreColour(float score) { return score < 0.5f ? kRed : score < 0.8f ? kOrange : kBlack; }
-
 int RunExpress(const GlobalOptions& g, const std::string& file, const std::vector<std::string>& ids) {
     Session session(g);
     session.Load(file);
@@ -333,7 +319,6 @@ int RunExpress(const GlobalOptions& g, const std::string& file, const std::vecto
         return kExitFailed;
     }
     if (g.json) return kExitOk;
-    UtilKitInterface util;
     bool first = true;
     for (int k = 1; k < core.dgSetting().GetTrainTypeCount(); ++k) {
         if (analysis.GetTrainIDCount(k) == 0) continue;
@@ -342,33 +327,14 @@ int RunExpress(const GlobalOptions& g, const std::string& file, const std::vecto
         PrintLine("列車種別 : " + core.dgSetting().GetTrainTypeString(k));
         PrintLine("総合結果");
         TextCanvas total;
-        const float ratio = analysis.GetMeanStopRatio(k), speed = analysis.GetMeanTrainSpeed(k);
-        Text(total, 0, "<停車率>", kBlue);
-        Text(total, 1, "平均 : " + textformat::FormatGeneral(ratio * 100.0f) + " %",
-             SpecialRunAudit::GetScoreOfStopRatio(ratio) == 0.0f ? kRed : kBlack);
-        Text(total, 3, "<表定速度>", kBlue);
-        Text(total, 4, "平均 : " + textformat::FormatGeneral(speed) + " km/h",
-             SpecialRunAudit::GetScoreOfTrainSpeed(speed) == 0.0f ? kRed : kBlack);
+        DrawSpecialRunAuditTotalResult(analysis, k, total);
         PrintPicture(total, g);
         for (const std::string& id : analysis.GetTrainIDs(k).value_or(std::vector<std::string>{})) {
             if (!ids.empty() && std::find(ids.begin(), ids.end(), id) == ids.end()) continue;
             PrintLine("");
             PrintLine("個別結果 [" + id + "]");
             TextCanvas each;
-            const float r = analysis.GetStopRatio(k, id), v = analysis.GetTrainSpeed(k, id);
-            const DateTime dpt = analysis.GetDepartureTime(k, id), arr = analysis.GetArrivalTime(k, id);
-            Text(each, 0, "<停車駅>", kBlue);
-            Text(each, 1, "駅数 : " + std::to_string(analysis.GetStopCount(k, id)));
-            Text(each, 2, "各駅停車区間の駅数 : " + std::to_string(analysis.GetAllStopCount(k, id)));
-            Text(each, 3, "停車率 : " + textformat::FormatGeneral(r * 100.0f) + " %",
-                 ScoreColour(SpecialRunAudit::GetScoreOfStopRatio(r)));
-            Text(each, 5, "<速度>", kBlue);
-            Text(each, 6, "移動距離 : " + textformat::FormatGeneral(analysis.GetTripDistance(k, id)) + " km");
-            Text(each, 7, "出発時刻 : " + textformat::FormatLongTime(dpt));
-            Text(each, 8, "到着時刻 : " + textformat::FormatLongTime(arr));
-            Text(each, 9, "所要時間 : " + DurationText(util.SubtractTimes(arr, dpt)));
-            Text(each, 10, "表定速度 : " + textformat::FormatGeneral(v) + " km/h",
-                 ScoreColour(SpecialRunAudit::GetScoreOfTrainSpeed(v)));
+            DrawSpecialRunAuditEachResult(analysis, k, id, each);
             PrintPicture(each, g);
         }
     }
@@ -376,78 +342,6 @@ int RunExpress(const GlobalOptions& g, const std::string& file, const std::vecto
 }
 
 // ---- trip ----
-
-std::string SpanText(TimeSpan s) {
-    return std::to_string(s.Hours()) + "時間" + std::to_string(s.Minutes()) + "分" + std::to_string(s.Seconds()) + "秒";
-}
-
-std::string ConnectionText(TimeSpan s) {
-    std::string t;
-    if (s.Hours() != 0) t += std::to_string(s.Hours()) + "時間";
-    t += std::to_string(s.Minutes()) + "分";
-    if (s.Seconds() != 0) t += std::to_string(s.Seconds()) + "秒";
-    return t;
-}
-
-void DrawTripSummary(TripAnalysis& a, TextCanvas& c) {
-    const int n = a.GetTripCount();
-    c.DrawString("乗車機会", kFont, kBlue, {0, 0});
-    c.DrawString("乗車機会数 : " + std::to_string(n) + "回", kFont, kBlack, {10, 15});
-    if (n < 2) return;
-    c.DrawString("乗車機会間隔", kFont, kBlue, {20, 30});
-    const TimeSpan meanSpan = a.GetMeanTripChanceSpan();
-    c.DrawString("最小 : " + SpanText(a.GetMinimumTripChanceSpan()), kFont, kBlack, {30, 45});
-    c.DrawString("最大 : " + SpanText(a.GetMaximumTripChanceSpan()), kFont, kBlack, {30, 60});
-    c.DrawString("平均 : " + SpanText(meanSpan), kFont, kBlack, {30, 75});
-    c.DrawString("標準偏差 : " + SpanText(a.GetStandardDeviationTripChanceSpan(meanSpan)), kFont, kBlack, {30, 90});
-    c.DrawString("所要時間", kFont, kBlue, {0, 120});
-    const TimeSpan meanReq = a.GetMeanRequiredTime();
-    c.DrawString("最小 : " + SpanText(a.GetMinimumRequiredTime()), kFont, kBlack, {10, 135});
-    c.DrawString("最大 : " + SpanText(a.GetMaximumRequiredTime()), kFont, kBlack, {10, 150});
-    c.DrawString("平均 : " + SpanText(meanReq), kFont, kBlack, {10, 165});
-    c.DrawString("標準偏差 : " + SpanText(a.GetStandardDeviationRequiredTime(meanReq)), kFont, kBlack, {10, 180});
-    c.DrawString("乗車機会速度", kFont, kBlue, {0, 210});
-    const std::string start = a.GetResult(0).GetStartStnName(), end = a.GetResult(0).GetEndStnName();
-    const float mean = a.GetMeanTripChanceSpeed();
-    const float speeds[] = {a.GetMinimumTripChanceSpeed(), a.GetMaximumTripChanceSpeed(), mean};
-    const char* const labels[] = {"最小 : ", "最大 : ", "平均 : "};
-    for (int i = 0; i < 3; ++i) {
-        const Color colour = a.GetScoreOfTripChanceSpeed(speeds[i], end, start) == 0.0f ? kRed : kBlack;
-        c.DrawString(labels[i] + textformat::FormatGeneral(speeds[i]) + "km/h", kFont, colour,
-                     {10, static_cast<float>(225 + 15 * i)});
-    }
-    c.DrawString("標準偏差 : " + textformat::FormatGeneral(a.GetStandardDeviationTripChanceSpeed(mean)) + "km/h", kFont,
-                 kBlack, {10, 270});
-    c.DrawString("表定速度", kFont, kBlue, {0, 300});
-    const float trip = a.GetMeanTripSpeed();
-    c.DrawString("平均 : " + textformat::FormatGeneral(trip) + "km/h", kFont, kBlack, {10, 315});
-    c.DrawString("標準偏差 : " + textformat::FormatGeneral(a.GetStandardDeviationTripSpeed(trip)) + "km/h", kFont, kBlack,
-                 {10, 330});
-}
-
-void DrawTripChance(const TripAnalysisInfo& r, int n, TextCanvas& c) {
-    c.DrawString("結果" + std::to_string(n + 1), kFont, kBlack, {10, 10});
-    TimeSpan required = r.GetArrivalTime() - r.GetDepartureTime();
-    if (required.Ticks() < 0) required = required + TimeSpan::FromDays(1);
-    c.DrawString(textformat::FormatShortTime(r.GetDepartureTime()) + "→" + textformat::FormatShortTime(r.GetArrivalTime()) +
-                     "   ",
-                 kFont, kBlack, {10, 30});
-    c.DrawString(SpanText(required), kFont, kBlue, {90, 30});
-    const int legs = r.GetItemCount();
-    for (int i = 0; i < legs; ++i) {
-        const float y0 = 100.0f * static_cast<float>(i);
-        c.DrawString(r.GetTimeString(true, i) + "発", kFont, kRed, {10, y0 + 60});
-        c.DrawString(r.GetStationName(true, i), kFont, kBlack, {70, y0 + 60});
-        c.DrawString(r.GetTrainID(i), kFont, kBlack, {70, y0 + 90});
-        c.DrawString(r.GetTimeString(false, i) + "着", kFont, kRed, {10, y0 + 120});
-        if (i == legs - 1) c.DrawString(r.GetStationName(false, i), kFont, kBlack, {70, y0 + 120});
-        if (i < legs - 1) {
-            const TimeSpan conn = r.GetConnectionTime(i);
-            c.DrawString("(" + ConnectionText(conn) + ")", kFont,
-                         TripAnalysis::GetScoreOfConnectionTime(conn) == 0.0f ? kRed : kBlue, {50, y0 + 140});
-        }
-    }
-}
 
 struct TripOptions {
     std::string file, from, to, basis = "departure";
@@ -484,7 +378,7 @@ int RunTrip(const GlobalOptions& g, const TripOptions& o) {
     }
     PrintLine("総合結果");
     TextCanvas summary;
-    DrawTripSummary(analysis, summary);
+    DrawTripAnalysisSummary(analysis, summary);
     PrintPicture(summary, g);
     PrintLine("");
     PrintLine("個別結果");
@@ -630,43 +524,8 @@ void RunRush(const GlobalOptions& g, const std::string& file, const LineTypeOpti
         if (!first) PrintLine("");
         first = false;
         PrintLine("高校のある駅 : " + name);
-        const long p = std::find(all.begin(), all.end(), name) - all.begin();
-        const long last = static_cast<long>(all.size()) - 1;
         TextCanvas c;
-        int line = 0;
-        for (int part = 0; part < 2; ++part) {
-            const bool morning = part == 0;
-            Text(c, line++, morning ? "<朝の結果>" : "<夕方の結果>", kBlue);
-            Text(c, line++, "目標時刻 : " + textformat::FormatShortTime(morning ? analysis.GetTargetMorningTime(name)
-                                                                               : analysis.GetTargetEveningTime(name)));
-            // Which directions count: the first station has only up trains in the morning and only
-            // down trains in the afternoon, the last station the other way round.
-            bool showDown = true, showUp = true;
-            if (p == 0) (morning ? showDown : showUp) = false;
-            else if (p == last) (morning ? showUp : showDown) = false;
-            auto count = [&](bool down) {
-                return morning ? analysis.GetMorningResultCount(down, name) : analysis.GetEveningResultCount(down, name);
-            };
-            Text(c, line, "列車本数 : ");
-            if (showDown) {
-                Text(c, line, "下り" + std::to_string(count(true)) + "本", count(true) > 0 ? kBlack : kRed, 75);
-                if (showUp) Text(c, line, "上り" + std::to_string(count(false)) + "本", count(false) > 0 ? kBlack : kRed, 130);
-            } else {
-                Text(c, line, "上り" + std::to_string(count(false)) + "本", count(false) > 0 ? kBlack : kRed, 75);
-            }
-            ++line;
-            for (int d = 0; d < 2; ++d) {
-                const bool down = d == 0;
-                for (int i = 0; i < count(down); ++i) {
-                    const std::string id = morning ? analysis.GetMorningResultTrainID(down, name, i)
-                                                   : analysis.GetEveningResultTrainID(down, name, i);
-                    const DateTime t = morning ? analysis.GetMorningResultTime(down, name, i)
-                                               : analysis.GetEveningResultTime(down, name, i);
-                    Text(c, line++, id + " - " + textformat::FormatLongTime(t), kBlack, 10);
-                }
-            }
-            if (morning) ++line;
-        }
+        DrawRuralRushResult(analysis, all, name, c);
         PrintPicture(c, g);
     }
 }

@@ -120,7 +120,18 @@ void DiagramView::paintEvent(QPaintEvent*) {
     const QSize vp = viewport()->size();
     const RectF visible{offset.x, offset.y, static_cast<float>(vp.width()), static_cast<float>(vp.height())};
     drawing_.Draw(canvas, visible, selection_);
+    const Pen mark{Color::FromArgb(110, 255, 0, 200), 7.0f};
+    for (const std::string& id : markedTrains_) {
+        if (const TrainItem* t = core_.GetTrainInfo().FindTrain(id))
+            for (const auto& line : drawing_.TrainPolylines(*t)) canvas.DrawLines(mark, line);
+    }
     drawing_.DrawRulers(canvas, visible, selection_);
+}
+
+void DiagramView::SetMarkedTrains(std::vector<std::string> ids) {
+    if (ids == markedTrains_) return;
+    markedTrains_ = std::move(ids);
+    viewport()->update();
 }
 
 TrainItem* DiagramView::TrainAt(QPointF viewportPos) const {

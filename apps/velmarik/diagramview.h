@@ -30,6 +30,10 @@ public:
     // The viewer's magnification (does not change the diagram).
     void ZoomIn();
     void ZoomOut();
+    // Trains to mark, by ID (the live crossing findings): drawn over with a wide translucent pen
+    // and looked up at every paint, so a mark of a train that is gone is simply not drawn.
+    void SetMarkedTrains(std::vector<std::string> ids);
+    const std::vector<std::string>& MarkedTrains() const { return markedTrains_; }
     // Smooth (antialiased) lines; off draws a large diagram about twice as fast.
     void SetSmoothLines(bool on);
     bool SmoothLines() const { return smoothLines_; }
@@ -65,6 +69,7 @@ private:
     DiagramDrawing drawing_;
     DiagramSelection selection_;
     bool smoothLines_ = true;
+    std::vector<std::string> markedTrains_;
 };
 
 }  // namespace velmarik

@@ -28,6 +28,8 @@
 #include "editorcore/documentsession.h"
 #include "editorcore/undohistory.h"
 #include "qt/qtports.h"
+#include "runaudit/dialogs/qtrunauditdialogs.h"
+#include "runaudit/runauditinterface.h"
 #include "tempchartcore/tempchartcoreinterface.h"
 #include "utilkit/utilkitinterface.h"
 
@@ -81,6 +83,14 @@ MainWindow::MainWindow(EditorPorts ports, QWidget* parent)
     }
     messages_ = ports.messages;
     dialogs_ = ports.dialogs;
+    if (!ports.auditDialogs) {
+        ownAuditDialogs_ = std::make_unique<QtRunAuditDialogs>(*core_, *messages_, this);
+        ports.auditDialogs = ownAuditDialogs_.get();
+    }
+    auditDialogs_ = ports.auditDialogs;
+    ownBusy_ = std::make_unique<qt::QtBusyIndicator>(this);
+    audit_ = std::make_unique<RunAuditInterface>(*core_, *temp_, core_->ExFuncLib());
+    audit_->SetPlatform(RunAuditPlatform{auditDialogs_, ownBusy_.get()});
     core_->SetPlatform(ChartCorePlatform{ports.messages, ports.clipboard, ports.dialogs, ports.files});
     session_ = std::make_unique<DocumentSession>(*core_, *temp_, *ports.messages, *ports.files);
     history_ = std::make_unique<UndoHistory>(*core_);
@@ -526,6 +536,7 @@ void MainWindow::AfterDiagramReplaced() {
     SyncDrawingSwitches();
     diagram_->Rebuild();
     UpdateMenus();
+    emit diagramEdited();
 }
 
 void MainWindow::AfterDiagramChanged() {
@@ -537,6 +548,7 @@ void MainWindow::AfterDiagramChanged() {
     diagram_->Rebuild();
     temp_->InitializeTempChartCore();
     UpdateMenus();
+    emit diagramEdited();
 }
 
 void MainWindow::AfterTrainsChanged(bool bIsDown, const std::vector<int>& indexes) {
@@ -552,6 +564,7 @@ void MainWindow::AfterTrainsChanged(bool bIsDown, const std::vector<int>& indexe
         temp_->UpdateTempChartCoreForTheseTrains(trains);
     }
     UpdateMenus();
+    emit diagramEdited();
 }
 
 void MainWindow::AfterTrainListChanged() {
@@ -562,6 +575,7 @@ void MainWindow::AfterTrainListChanged() {
     diagram_->Rebuild();
     temp_->InitializeTempChartCore();
     UpdateMenus();
+    emit diagramEdited();
 }
 
 void MainWindow::OnTimeTyped(bool bIsDown, int row, int column) {

@@ -26,7 +26,10 @@ class DiagramView;
 class DocumentSession;
 class IClipboard;
 class IFileDialog;
+class IBusyIndicator;
 class IMessageBox;
+class RunAuditDialogs;
+class RunAuditInterface;
 class TempChartCoreInterface;
 class TimetableGridModel;
 class TrainItem;
@@ -44,6 +47,7 @@ struct EditorPorts {
     ChartCoreDialogs* dialogs = nullptr;
     // Where the recent files are kept: empty for the user's settings, else an INI file.
     QString settingsFile;
+    RunAuditDialogs* auditDialogs = nullptr;
 };
 
 class MainWindow : public QMainWindow {
@@ -89,6 +93,9 @@ public:
     QAction* AddUnavailable(QMenu* menu, const char* text);
     IMessageBox& Messages() const { return *messages_; }
     ChartCoreDialogs& Dialogs() const { return *dialogs_; }
+    // The analyses, on the diagram of the window, and the dialogs they open.
+    RunAuditInterface& Audit() const { return *audit_; }
+    RunAuditDialogs& AuditDialogs() const { return *auditDialogs_; }
     bool HasDiagram() const;
     // The direction of the grid tab shown, or nullopt on the diagram tab.
     std::optional<bool> CurrentGridDirection() const;
@@ -130,6 +137,10 @@ public:
     void UndoStep();
     void RedoStep();
 
+signals:
+    // After a command changed the diagram, and after a diagram was opened, created or closed.
+    void diagramEdited();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -161,6 +172,10 @@ private:
     std::unique_ptr<ChartCoreDialogs> ownDialogs_;
     IMessageBox* messages_ = nullptr;
     ChartCoreDialogs* dialogs_ = nullptr;
+    std::unique_ptr<RunAuditDialogs> ownAuditDialogs_;
+    std::unique_ptr<IBusyIndicator> ownBusy_;
+    RunAuditDialogs* auditDialogs_ = nullptr;
+    std::unique_ptr<RunAuditInterface> audit_;
     std::unique_ptr<DocumentSession> session_;
     std::unique_ptr<UndoHistory> history_;
     // Commands run inside commands record one step, the outermost.

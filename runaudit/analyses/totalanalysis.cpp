@@ -44,7 +44,7 @@ void TotalAnalysis::StartAnalysis(bool bisurban, int nTargetStnID, DateTime morn
     };
 
     ExecuteTrainCrossingAnalysis(status);
-    if (score_traincrossing_ == 0.0f) {
+    if (score_traincrossing_ == 0.0f || IsCancelled()) {
         finish();
         return;
     }
@@ -57,13 +57,25 @@ void TotalAnalysis::StartAnalysis(bool bisurban, int nTargetStnID, DateTime morn
         ExecuteRuralRushAnalysis(highschoolstnnames, highschoolmorningtimes, highschooleveningtimes);
     }
 
+    if (IsCancelled()) {
+        finish();
+        return;
+    }
     if (status) status->DrawString(kTotalProgressSpecial);
     ExecuteSpecialRunAudit();
     InitializeSpecialRunAuditTotalScores();
 
+    if (IsCancelled()) {
+        finish();
+        return;
+    }
     ExecuteTripChanceSpeedAnalysis(status);
     InitializeTripChanceSpeedAnalysisTotalScores();
 
+    if (IsCancelled()) {
+        finish();
+        return;
+    }
     if (status) status->DrawString(kTotalProgressStopTime);
     ExecuteStopTimeAnalysis();
     for (int kind = 0; kind < kTrainContactTypeCount; ++kind) InitializeStopTimeAnalysisTotalScores(bisurban, kind);
@@ -125,6 +137,7 @@ void TotalAnalysis::ExecuteTripChanceSpeedAnalysis(IBusyIndicator* status) {
     // Nothing changes the diagram during the run, so the searches share what they learn.
     trip.SetKeepTrainDataBetweenSearches(true);
     for (int i = 0; i < n; ++i) {
+        if (IsCancelled()) return;
         const std::string& origin = stnnames_[static_cast<std::size_t>(i)];
         if (status) status->DrawString(std::string(kTotalProgressTripChance) + "[" + origin + "]");
         for (int j = 0; j < n; ++j) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,10 @@ public:
                        const std::vector<DateTime>& highschoolmorningtimes,
                        const std::vector<DateTime>& highschooleveningtimes, IBusyIndicator* formStatusOutput);
 
+    // A run stops between its steps (and between the origin stations of the trip searches) once
+    // the flag is set; its results are then incomplete and must not be shown.
+    void SetCancelFlag(const std::atomic<bool>* cancel) { cancel_ = cancel; }
+    bool IsCancelled() const { return cancel_ && cancel_->load(); }
     bool IsUrban() const { return bisurban_; }
     int GetFinalScore(const std::vector<TrainTypeSetting*>& trntypesettings) const;
     int GetRushFinalScore(bool bspecialtrain) const;
@@ -160,6 +165,7 @@ private:
     // Kind names from index 1 on, and the sums of each kind (kept by index, so that two kinds of
     // the same name are each scored on their own trains).
     std::vector<std::string> kindnames_;
+    const std::atomic<bool>* cancel_ = nullptr;
     std::vector<float> score_special_stopratios_;
     std::vector<float> score_special_trainspeeds_;
     std::vector<std::string> stnnames_;

@@ -7,7 +7,9 @@
 
 #include "chartcore/facade/chartcoreinterface.h"
 #include "chartcore/model/trainitem.h"
+#include "runaudit/runauditinterface.h"
 #include "support/fakes.h"
+#include "tempchartcore/tempchartcoreinterface.h"
 
 namespace velmarik {
 namespace {
@@ -150,6 +152,30 @@ TEST_F(AutomaticTrainGenerationTest, ATrainThatStoppedShortIsKeptOnlyOnYes) {
     EXPECT_FALSE(AddGeneratedTrain(core, request, std::move(alone), stopped, messages).added);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.Last().caption, "エラー");
+}
+
+}  // namespace
+}  // namespace velmarik
+
+namespace velmarik {
+namespace {
+
+// Without other trains considered, a local laid into the busy morning runs into trains; with the
+// crossing check it is still added, but the planner is told which trains it conflicts with.
+TEST_F(AutomaticTrainGenerationTest, AConflictingTrainIsReportedNotAPlainSuccess) {
+    TempChartCoreInterface temp(core);
+    temp.InitializeTempChartCore();
+    RunAuditInterface audit(core, temp, core.ExFuncLib());
+    const std::unique_ptr<IAutoTrainCheck> check = audit.CreateTrainCrossingCheck(true);
+    request.bIsCrossingConsidered = false;
+
+    const AutomaticTrainGeneration g = GenerateAutomaticTrain(core, request, messages, check.get());
+
+    ASSERT_TRUE(g.added);
+    ASSERT_TRUE(g.outcome.HasConflicts());
+    EXPECT_EQ(messages.Last().icon, MessageIcon::Warning);
+    EXPECT_NE(messages.Last().text.find(kAutoTrainConflictMessage), std::string::npos) << messages.Last().text;
+    EXPECT_NE(messages.Last().text.find(FormatAutoTrainConflict(g.outcome.conflicts.front())), std::string::npos);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // and its one message.
 #include "runaudit/runauditinterface.h"
 
+#include <algorithm>
+#include <atomic>
+
 #include <gtest/gtest.h>
 
 #include "runaudit/analyses/ruralrushanalysis.h"
@@ -208,6 +211,83 @@ TEST(RuralRushSettingsTest, TickedRowsWithDefaultTimes) {
     EXPECT_EQ(s->stnnames, (std::vector<std::string>{"A", "C"}));
     EXPECT_EQ(s->morningtimes, (std::vector<DateTime>{T(8, 0), T(7, 40)}));
     EXPECT_EQ(s->eveningtimes, (std::vector<DateTime>{T(15, 30), T(16, 0)}));
+}
+
+// A runner as a host gives it: it runs the work on its own indicator and may stop it on the way.
+class ScriptedRunner : public IAnalysisRunner {
+public:
+    bool Run(const Work& work) override {
+        ++runs;
+        work(progress, cancel);
+        return !cancel;
+    }
+    // The user cancels as soon as the progress window shows this text.
+    struct CancellingIndicator : testing::FakeBusyIndicator {
+        std::atomic<bool>* cancel = nullptr;
+        std::string at;
+        void DrawString(const std::string& text) override {
+            FakeBusyIndicator::DrawString(text);
+            if (!at.empty() && text.rfind(at, 0) == 0) *cancel = true;
+        }
+    };
+    ScriptedRunner() { progress.cancel = &cancel; }
+    std::atomic<bool> cancel{false};
+    CancellingIndicator progress;
+    int runs = 0;
+};
+
+TEST_F(Facade, TotalAnalysisThroughARunnerGivesTheSameResult) {
+    dialogs.lineType = true;
+    dialogs.urban = UrbanRushSettings{2, T(7, 0), T(8, 0), T(18, 0), T(19, 0)};
+    RunAuditInterface& a = Make();
+    a.OnTotalAnalysis();
+    const int direct = dialogs.totalScore;
+    ASSERT_GT(direct, 0);
+
+    ScriptedRunner runner;
+    a.SetPlatform(RunAuditPlatform{&dialogs, &busy, &runner});
+    dialogs.opened.clear();
+    dialogs.totalScore = -1;
+    a.OnTotalAnalysis();
+    EXPECT_EQ(runner.runs, 1);
+    EXPECT_EQ(dialogs.opened, (std::vector<std::string>{"LineType", "UrbanSettingsTotal", "TotalResult"}));
+    EXPECT_EQ(dialogs.totalScore, direct);
+    // The progress went to the runner's indicator.
+    EXPECT_FALSE(runner.progress.lines.empty());
+    EXPECT_EQ(runner.progress.lines.back(), kTotalProgressStopTime);
+}
+
+TEST_F(Facade, CancelledTotalAnalysisStopsBetweenItsStepsAndShowsNothing) {
+    dialogs.lineType = true;
+    dialogs.urban = UrbanRushSettings{2, T(7, 0), T(8, 0), T(18, 0), T(19, 0)};
+    RunAuditInterface& a = Make();
+    // Cancelled at the first origin of the trip searches: no further origin, no stop time analysis.
+    ScriptedRunner runner;
+    runner.progress.at = kTotalProgressTripChance;
+    a.SetPlatform(RunAuditPlatform{&dialogs, &busy, &runner});
+    a.OnTotalAnalysis();
+    EXPECT_EQ(dialogs.opened, (std::vector<std::string>{"LineType", "UrbanSettingsTotal"}));
+    const std::vector<std::string>& lines = runner.progress.lines;
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), std::string(kTotalProgressTripChance) + "[A]");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(kTotalProgressStopTime)), 0);
+}
+
+TEST(TotalAnalysisCancel, AFlagSetBeforehandRunsOnlyTheCrossingGate) {
+    TestDiagram d;
+    d.Line("本線", {{"A", 0}, {"B", 5}, {"C", 10}});
+    d.Train(true, "D1", {At("A", T(6, 0)), At("B", T(6, 10)), At("C", T(6, 20))});
+    d.Finish();
+    TempChartCoreInterface temp(d.core);
+    temp.InitializeTempChartCore();
+    TotalAnalysis total(d.core, temp, d.core.ExFuncLib());
+    const std::atomic<bool> cancel{true};
+    total.SetCancelFlag(&cancel);
+    EXPECT_TRUE(total.IsCancelled());
+    total.StartAnalysis(true, 0, T(7, 0), T(8, 0), T(18, 0), T(19, 0), {}, {}, {}, nullptr);
+    EXPECT_EQ(total.GetUrbanRushAnalysis(), nullptr);
+    EXPECT_EQ(total.GetSpecialRunAudit(), nullptr);
+    EXPECT_EQ(total.GetStopTimeAnalysis(), nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "apps/velmarik/diagramview.h"
 #include "apps/velmarik/mainwindow.h"
+#include "runaudit/runauditinterface.h"
 #include "chartcore/dialogs/formautomatictrain.h"
 #include "chartcore/facade/chartcoreinterface.h"
 #include "editorcore/automatictraingeneration.h"
@@ -90,7 +91,10 @@ void OperationCommands::AddAutomaticTrain() {
     request.bIsCrossingConsidered = form.IsCrossingConsidered();
     AutomaticTrainGeneration generated;
     window_.RunCommand(Q("自動列車の追加"), [&] {
-        generated = GenerateAutomaticTrain(core, request, window_.Messages());
+        // The laid train is checked against every other train by the crossing analysis (urban
+        // thresholds, as the analyses' own default); a conflict it still has is reported.
+        const std::unique_ptr<IAutoTrainCheck> check = window_.Audit().CreateTrainCrossingCheck(true);
+        generated = GenerateAutomaticTrain(core, request, window_.Messages(), check.get());
         return generated.added ? CommandEffect::TrainList() : CommandEffect::Nothing();
     });
     if (!generated.added) return;
