@@ -75,6 +75,10 @@ public:
     bool Has(const std::string& table) const override { return members_.count(table) > 0; }
 
 protected:
+    std::string MemberName(const std::string& table) const override {
+        const auto it = members_.find(table);
+        return it == members_.end() ? table : it->second.first;
+    }
     bool Stream(const std::string& table, const std::function<bool(std::string_view)>& sink,
                 std::string& error) override {
         const auto it = members_.find(table);
@@ -213,7 +217,7 @@ bool Feed::Read(const std::string& table, const std::function<bool(const Header&
     state.onHeader = &header;
     state.onRow = &row;
     bool first = true;
-    auto where = [&] { return Name() + ": " + table + ": line " + std::to_string(state.records + 1) + ": "; };
+    auto where = [&] { return Name() + ": " + MemberName(table) + ": line " + std::to_string(state.records + 1) + ": "; };
     const bool read = Stream(
         table,
         [&](std::string_view chunk) {
@@ -242,7 +246,7 @@ bool Feed::Read(const std::string& table, const std::function<bool(const Header&
         return false;
     }
     if (!state.header && !state.stop) {
-        error = Name() + ": " + table + ": the table is empty (no header line)";
+        error = Name() + ": " + MemberName(table) + ": the table is empty (no header line)";
         return false;
     }
     return true;

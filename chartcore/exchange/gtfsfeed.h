@@ -52,6 +52,9 @@ public:
     bool Read(const std::string& table, const std::function<bool(const Header&)>& header,
               const std::function<bool(const Record&)>& row, std::string& error);
 
+    // How errors name a table: its path inside an archive, else its file name.
+    virtual std::string MemberName(const std::string& table) const { return table; }
+
 protected:
     explicit Feed(std::string name) : name_(std::move(name)) {}
     // Hands the member's bytes to `sink` in pieces; false with `error` set when reading fails.

@@ -118,7 +118,7 @@ private:
     }
     void Note(std::string message) { result_.report.push_back(std::move(message)); }
     std::string At(const std::string& table, const Record& r, const char* field) const {
-        return feed_.Name() + ": " + table + ": line " + std::to_string(r.line) + ": field " + field + ": ";
+        return feed_.Name() + ": " + feed_.MemberName(table) + ": line " + std::to_string(r.line) + ": field " + field + ": ";
     }
 
     // Reads a table the import needs, with the columns it must have.
@@ -136,7 +136,7 @@ private:
                 for (const char* c : required) {
                     cols.push_back(h.Column(c));
                     if (cols.back() < 0) {
-                        Fail(feed_.Name() + ": " + table + ": line 1: the column " + c + " is missing");
+                        Fail(feed_.Name() + ": " + feed_.MemberName(table) + ": line 1: the column " + c + " is missing");
                         return false;
                     }
                 }

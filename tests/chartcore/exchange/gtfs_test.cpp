@@ -149,6 +149,11 @@ TEST(GtfsImport, CalendarExceptionsAndTheZipArchive) {
     const GtfsImportResult z = GtfsImport::Import(std::string(VELMARIK_TEST_DATA) + "/gtfs/line.zip", Weekday(), fromZip);
     ASSERT_TRUE(z.ok()) << z.error;
     EXPECT_EQ(Text(fromZip), Text(fromFolder));
+    // Errors in an archive name the member as it lies there.
+    std::string error;
+    auto zip = gtfs::Feed::Open(std::string(VELMARIK_TEST_DATA) + "/gtfs/line.zip", error);
+    ASSERT_TRUE(zip);
+    EXPECT_EQ(zip->MemberName("stop_times.txt"), "feed/stop_times.txt");
 }
 
 TEST(GtfsImport, KindsByRouteTakeTheRouteColours) {
