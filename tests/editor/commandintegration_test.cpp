@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -309,3 +311,58 @@ TEST_F(CommandIntegrationTest, AStationRenamedInTheStationDialogIsTheNameTheOthe
 }
 
 }  // namespace
+
+TEST_F(CommandIntegrationTest, TheDialogCommandsAreEnabledByTabAndDiagram) {
+    const std::vector<const char*> anyTab = {"actionEditLines", "actionEditStations", "actionModifyTrainSetting",
+                                             "actionModifyDiagramSetting", "actionModifyTimetableSetting",
+                                             "actionModifyTrain", "actionToOtherLineSetting", "actionTrainCount"};
+    const std::vector<const char*> gridTab = {"actionAllTimeModification", "actionAllTrainModification",
+                                              "actionAllTrainSequenceOnStation", "actionPatternDiagram",
+                                              "actionAutoTrainID", "actionCSVTrainImport"};
+    struct State {
+        const char* name;
+        std::function<void()> enter;
+        bool bAnyTab, bGridTab;
+    };
+    const State states[] = {
+        {"down timetable", [&] { window->Tabs()->setCurrentIndex(MainWindow::DownTab); }, true, true},
+        {"diagram", [&] { window->Tabs()->setCurrentIndex(MainWindow::DiagramTab); }, true, false},
+        {"up timetable", [&] { window->Tabs()->setCurrentIndex(MainWindow::UpTab); }, true, true},
+        {"closed", [&] { window->CloseDiagram(); }, false, false},
+        {"new", [&] { window->NewDiagram(); }, true, true},
+    };
+    for (const State& state : states) {
+        SCOPED_TRACE(state.name);
+        state.enter();
+        for (const char* name : anyTab) EXPECT_EQ(Action(name)->isEnabled(), state.bAnyTab) << name;
+        for (const char* name : gridTab) EXPECT_EQ(Action(name)->isEnabled(), state.bGridTab) << name;
+    }
+}
+
+// A new diagram has no stations and no trains: every tool opens on the empty lists (or says why
+// not), can be confirmed as it stands, and adds no train.
+TEST_F(CommandIntegrationTest, TheToolsOnANewEmptyDiagramAddNothing) {
+    window->NewDiagram();
+    ASSERT_TRUE(window->HasDiagram());
+    window->Tabs()->setCurrentIndex(MainWindow::DownTab);
+    for (const char* name : {"actionAllTimeModification", "actionAllTrainModification",
+                             "actionAllTrainSequenceOnStation", "actionPatternDiagram", "actionAutoTrainID",
+                             "actionModifyTrain", "actionToOtherLineSetting", "actionTrainCount"}) {
+        SCOPED_TRACE(name);
+        messages.shown.clear();
+        QTimer::singleShot(0, [] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            for (const char* ok : {"OKButton", "ExecuteButton", "CloseButton"})
+                if (auto* b = modal->findChild<QPushButton*>(ok)) QTest::mouseClick(b, Qt::LeftButton);
+            if (modal->isVisible()) modal->close();
+        });
+        Action(name)->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(Trains().GetTrainCount(true), 0);
+        EXPECT_EQ(Trains().GetTrainCount(false), 0);
+        for (const ShownMessage& m : messages.shown) EXPECT_FALSE(m.text.empty());
+        EXPECT_EQ(window->GridModel(true)->columnCount(), 3);
+    }
+}
