@@ -243,6 +243,23 @@ TEST_F(CommandIntegrationTest, TheViewsAndTheDerivedInformationFollowEveryDialog
              });
              ASSERT_EQ(Core().GetLineCount(), lines + 1);
          }},
+        {"駅での列車の並べ替え", true,
+         [&] {
+             window->Tabs()->setCurrentIndex(MainWindow::DownTab);
+             FromMenu("actionAllTrainSequenceOnStation", [](QWidget& d) {
+                 auto* stations = d.findChild<QComboBox*>("StationNamesComboBox");
+                 stations->setCurrentIndex(stations->count() / 2);
+                 Click(d, "OKButton");
+             });
+         }},
+        {"CSV取込", true,
+         [&] {
+             window->Tabs()->setCurrentIndex(MainWindow::DownTab);
+             const int count = Trains().GetTrainCount(true);
+             files.answers.push_back(std::string(VELMARIK_TEST_DATA) + "/csv_sjis_trailing_commas.csv");
+             FromMenu("actionCSVTrainImport", [](QWidget& d) { Click(d, "CloseButton"); });
+             ASSERT_EQ(Trains().GetTrainCount(true), count + 2);
+         }},
         {"駅の編集", true,
          [&] {
              FromMenu("actionEditStations", [](QWidget& d) {
