@@ -9,9 +9,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
-#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "apps/velmarik/diagramview.h"
@@ -19,8 +17,7 @@
 #include "apps/velmarik/timetablegridmodel.h"
 #include "chartcore/facade/chartcoreinterface.h"
 #include "editorcore/documentsession.h"
-#include "support/fakes.h"
-#include "support/modaldialog.h"
+#include "support/editorwindow.h"
 
 using namespace velmarik;
 using namespace velmarik::testing;
@@ -33,47 +30,10 @@ QByteArray ReadAll(const QString& path) {
     return f.readAll();
 }
 
-class BuildFromNothingTest : public ::testing::Test {
+class BuildFromNothingTest : public EditorWindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        EditorPorts ports{&messages, &files, &clipboard, nullptr, dir.filePath("settings.ini")};
-        window = std::make_unique<MainWindow>(ports);
-        window->show();
-    }
-
-    ChartCoreInterface& Core() { return window->Core(); }
-    QAction* Action(const char* name) { return window->findChild<QAction*>(name); }
+    bool OpensExample() const override { return false; }
     std::vector<std::string> Names(int line) { return Core().GetLineInfo(line)->GetStationInfo().GetStationNames(); }
-
-    // Opens a dialog from its menu item, which must be enabled, and acts on it.
-    void FromMenu(const char* action, std::function<void(QWidget&)> act) {
-        QAction* a = Action(action);
-        ASSERT_NE(a, nullptr) << action;
-        ASSERT_TRUE(a->isEnabled()) << action;
-        WhenModal(std::move(act));
-        a->trigger();
-    }
-
-    // Types into a train cell of the down grid as a user does, and commits with Enter.
-    void TypeIntoCell(int row, int column, const QString& text) {
-        window->Tabs()->setCurrentIndex(MainWindow::DownTab);
-        QTableView* view = window->Grid(true);
-        view->setCurrentIndex(view->model()->index(row, column));
-        QTest::keyClick(view, text.at(0).toLatin1());
-        auto* editor = view->viewport()->findChild<QLineEdit*>();
-        ASSERT_NE(editor, nullptr) << "typing did not open the cell editor";
-        QTest::keyClicks(editor, text.mid(1));
-        QTest::keyClick(editor, Qt::Key_Return);
-        for (int i = 0; i < 3; ++i) QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    QTemporaryDir dir;
-    FakeMessageBox messages;
-    FakeFileDialog files;
-    FakeClipboard clipboard;
-    std::unique_ptr<MainWindow> window;
 };
 
 // In the station dialog: appends a station to the line shown with its name and distance.
@@ -113,11 +73,7 @@ TEST_F(BuildFromNothingTest, ANewDiagramBuiltThroughTheDialogsComesBackTheSameWh
 
     // A branch line leaving at 乙, with one station of its own.
     FromMenu("actionEditLines", [](QWidget& form) {
-        WhenModal([](QWidget& name) {
-            name.findChild<QLineEdit*>("NameTextBox")->setText(QString::fromUtf8("北支線"));
-            Click(name, "OKButton");
-        });
-        Click(form, "AddButton");
+        ClickAndName(form, "AddButton", "北支線");
         ChooseText(form, "StartStationComboBox", "乙");
         Click(form, "OKButton");
     });
@@ -132,11 +88,7 @@ TEST_F(BuildFromNothingTest, ANewDiagramBuiltThroughTheDialogsComesBackTheSameWh
     // A fourth kind, 快速.
     FromMenu("actionModifyTrainSetting", [](QWidget& kinds) {
         Click(kinds, "AddButton");
-        WhenModal([](QWidget& name) {
-            name.findChild<QLineEdit*>("NameTextBox")->setText(QString::fromUtf8("快速"));
-            Click(name, "OKButton");
-        });
-        Click(kinds, "NameChangeButton");
+        ClickAndName(kinds, "NameChangeButton", "快速");
         Click(kinds, "OKButton");
     });
     ASSERT_EQ(Core().dgSetting().GetTrainTypes(), (std::vector<std::string>{"普通", "急行", "特急", "快速"}));
@@ -153,7 +105,7 @@ TEST_F(BuildFromNothingTest, ANewDiagramBuiltThroughTheDialogsComesBackTheSameWh
     for (const auto& [station, time] : typed) {
         const int row = layout.FindRow(station, true);
         ASSERT_GE(row, 0) << station;
-        TypeIntoCell(row, column, QString::fromUtf8(time));
+        TypeIntoCell(window->Grid(true), row, column, QString::fromUtf8(time));
     }
     FromMenu("actionModifyTrain", [](QWidget& train) {
         train.findChild<QLineEdit*>("IDTextBox")->setText("101M");

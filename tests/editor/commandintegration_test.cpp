@@ -13,10 +13,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -26,8 +24,7 @@
 #include "chartcore/facade/chartcoreinterface.h"
 #include "editorcore/diagramdrawing.h"
 #include "editorcore/timetablegridlayout.h"
-#include "support/fakes.h"
-#include "support/modaldialog.h"
+#include "support/editorwindow.h"
 #include "tempchartcore/tempchartcoreinterface.h"
 #include "utilkit/cp932file.h"
 
@@ -48,30 +45,14 @@ std::vector<std::string> Sorted(std::optional<std::vector<std::string>> names) {
     return *names;
 }
 
-class CommandIntegrationTest : public ::testing::Test {
+class CommandIntegrationTest : public EditorWindowTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        const QString file = dir.filePath("diagram.xml");
-        std::filesystem::copy_file(VELMARIK_SOURCE_DIR "/examples/velmarik_main_line.xml", file.toStdString());
-        EditorPorts ports{&messages, &files, &clipboard, nullptr, dir.filePath("settings.ini")};
-        window = std::make_unique<MainWindow>(ports);
-        window->show();
-        ASSERT_TRUE(window->OpenFile(file));
+        EditorWindowTest::SetUp();
         window->Tabs()->setCurrentIndex(MainWindow::DownTab);
     }
 
-    ChartCoreInterface& Core() { return window->Core(); }
     TrainInfo& Trains() { return Core().GetTrainInfo(); }
-    QAction* Action(const char* name) { return window->findChild<QAction*>(name); }
-
-    void FromMenu(const char* action, std::function<void(QWidget&)> act) {
-        QAction* a = Action(action);
-        ASSERT_NE(a, nullptr) << action;
-        ASSERT_TRUE(a->isEnabled()) << action;
-        WhenModal(std::move(act));
-        a->trigger();
-    }
 
     // Selects one cell in each of the given train columns of the down grid.
     void SelectDownTrains(const std::vector<int>& indexes) {
@@ -149,12 +130,6 @@ protected:
                         << stn << " at " << hour;
         }
     }
-
-    QTemporaryDir dir;
-    FakeMessageBox messages;
-    FakeFileDialog files;
-    FakeClipboard clipboard;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(CommandIntegrationTest, TheViewsAndTheDerivedInformationFollowEveryDialogCommand) {
@@ -233,11 +208,7 @@ TEST_F(CommandIntegrationTest, TheViewsAndTheDerivedInformationFollowEveryDialog
          [&] {
              const int lines = Core().GetLineCount();
              FromMenu("actionEditLines", [](QWidget& d) {
-                 WhenModal([](QWidget& name) {
-                     name.findChild<QLineEdit*>("NameTextBox")->setText(QString::fromUtf8("新支線"));
-                     Click(name, "OKButton");
-                 });
-                 Click(d, "AddButton");
+                 ClickAndName(d, "AddButton", "新支線");
                  d.findChild<QComboBox*>("StartStationComboBox")->setCurrentIndex(3);
                  Click(d, "OKButton");
              });

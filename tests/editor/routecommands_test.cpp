@@ -21,31 +21,13 @@
 #include "chartcore/dialogs/formstationdrawing.h"
 #include "chartcore/facade/chartcoreinterface.h"
 #include "editorcore/documentsession.h"
-#include "support/fakes.h"
+#include "support/editorwindow.h"
 #include "utilkit/cp932file.h"
 
 using namespace velmarik;
 using namespace velmarik::testing;
 
 namespace {
-
-// Acts on the modal dialog as soon as it shows; without one the test fails instead of waiting.
-void WhenModal(std::function<void(QWidget&)> act) {
-    QTimer::singleShot(0, [act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            ADD_FAILURE() << "no modal dialog";
-            return;
-        }
-        act(*modal);
-    });
-}
-
-void Click(QWidget& w, const char* button) {
-    auto* b = w.findChild<QPushButton*>(button);
-    ASSERT_NE(b, nullptr) << button;
-    QTest::mouseClick(b, Qt::LeftButton);
-}
 
 QTableWidget& Grid(QWidget& form) { return *form.findChild<QTableWidget*>("dataGridView1"); }
 
@@ -61,27 +43,9 @@ void AddStation(QWidget& form, std::optional<int> afterRow, const char* name, co
     grid.item(row, 2)->setText(QString::fromUtf8(distance));
 }
 
-class RouteCommandsTest : public ::testing::Test {
+class RouteCommandsTest : public EditorWindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        file = dir.filePath("diagram.xml");
-        std::filesystem::copy_file(VELMARIK_SOURCE_DIR "/examples/velmarik_main_line.xml", file.toStdString());
-        EditorPorts ports{&messages, &files, &clipboard, nullptr, dir.filePath("settings.ini")};
-        window = std::make_unique<MainWindow>(ports);
-        window->show();
-        ASSERT_TRUE(window->OpenFile(file));
-    }
-    ChartCoreInterface& Core() { return window->Core(); }
-    QAction* Action(const char* name) { return window->findChild<QAction*>(name); }
     std::vector<std::string> Names(int line) { return Core().GetLineInfo(line)->GetStationInfo().GetStationNames(); }
-
-    QTemporaryDir dir;
-    QString file;
-    FakeMessageBox messages;
-    FakeFileDialog files;
-    FakeClipboard clipboard;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(RouteCommandsTest, AStationAddedInTheDialogIsARowOfBothTimetablesAndOnTheAxis) {

@@ -27,28 +27,15 @@
 #include "apps/velmarik/mainwindow.h"
 #include "apps/velmarik/timetablegridmodel.h"
 #include "chartcore/facade/chartcoreinterface.h"
-#include "support/fakes.h"
-#include "support/modaldialog.h"
+#include "support/editorwindow.h"
 
 using namespace velmarik;
 using namespace velmarik::testing;
 
 namespace {
 
-class SettingCommandsTest : public ::testing::Test {
+class SettingCommandsTest : public EditorWindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        const QString file = dir.filePath("diagram.xml");
-        std::filesystem::copy_file(VELMARIK_SOURCE_DIR "/examples/velmarik_main_line.xml", file.toStdString());
-        EditorPorts ports{&messages, &files, &clipboard, nullptr, dir.filePath("settings.ini")};
-        window = std::make_unique<MainWindow>(ports);
-        window->show();
-        ASSERT_TRUE(window->OpenFile(file));
-    }
-
-    ChartCoreInterface& Core() { return window->Core(); }
-    QAction* Action(const char* name) { return window->findChild<QAction*>(name); }
     void SelectTrainColumn(bool bIsDown, int index) {
         window->Tabs()->setCurrentIndex(bIsDown ? MainWindow::DownTab : MainWindow::UpTab);
         QTableView* view = window->Grid(bIsDown);
@@ -64,23 +51,13 @@ protected:
         window->Diagram()->SetSelection(selection);
         window->UpdateContextMenu();
     }
-
-    QTemporaryDir dir;
-    FakeMessageBox messages;
-    FakeFileDialog files;
-    FakeClipboard clipboard;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(SettingCommandsTest, ANewKindRenamedAndGivenToATrainShowsInTheGridHeader) {
     WhenModal([](QWidget& kinds) {
         EXPECT_EQ(kinds.windowTitle(), QString::fromUtf8("列車種別設定"));
         Click(kinds, "AddButton");
-        WhenModal([](QWidget& name) {
-            name.findChild<QLineEdit*>("NameTextBox")->setText(QString::fromUtf8("快速"));
-            Click(name, "OKButton");
-        });
-        Click(kinds, "NameChangeButton");
+        ClickAndName(kinds, "NameChangeButton", "快速");
         Click(kinds, "OKButton");
     });
     Action("actionModifyTrainSetting")->trigger();
