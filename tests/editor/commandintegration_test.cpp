@@ -251,15 +251,20 @@ TEST_F(CommandIntegrationTest, TheViewsAndTheDerivedInformationFollowEveryDialog
     }
 }
 
-TEST_F(CommandIntegrationTest, AStationRenamedInTheStationDialogIsTheNameTheOtherToolsKnow) {
+TEST_F(CommandIntegrationTest, ARenamedStationAndANewKindAreTheNamesTheOtherToolsKnow) {
     const std::string old = Core().GetLineInfo(0)->GetStationInfo().GetStationNames()[0];
     FromMenu("actionEditStations", [](QWidget& d) {
         d.findChild<QTableWidget*>("dataGridView1")->item(0, 1)->setText(QString::fromUtf8("新中岡"));
         Click(d, "OkButton");
     });
     ASSERT_EQ(Core().GetLineInfo(0)->GetStationInfo().GetStationNames()[0], "新中岡");
+    FromMenu("actionModifyTrainSetting", [](QWidget& d) {
+        Click(d, "AddButton");
+        ClickAndName(d, "NameChangeButton", "快速");
+        Click(d, "OKButton");
+    });
 
-    // The station-based order lists it, and orders by it.
+    // The station-based order lists the new name only.
     FromMenu("actionAllTrainSequenceOnStation", [&](QWidget& d) {
         auto* stations = d.findChild<QComboBox*>("StationNamesComboBox");
         EXPECT_GE(stations->findText(QString::fromUtf8("新中岡")), 0);
@@ -267,20 +272,10 @@ TEST_F(CommandIntegrationTest, AStationRenamedInTheStationDialogIsTheNameTheOthe
         Click(d, "CancelButton");
     });
 
-    // The train count finds the trains beginning there under the new name.
-    FromMenu("actionTrainCount", [&](QWidget& d) {
-        d.findChild<QComboBox*>("LineNameComboBox")->setCurrentIndex(0);
-        auto* stations = d.findChild<QComboBox*>("StationNameComboBox");
-        EXPECT_LT(stations->findText(QString::fromStdString(old)), 0);
-        stations->setCurrentIndex(stations->findText(QString::fromUtf8("新中岡")));
-        Click(d, "ExecuteButton");
-        EXPECT_GT(d.findChild<QTableWidget*>("dataGridView1")->rowCount(), 0);
-        Click(d, "CloseButton");
-    });
-
-    // A CSV file written with the new name puts its times there.
+    // A CSV file written with the new names puts its train on the new kind and its time at the
+    // renamed station.
     const std::string csv = dir.filePath("renamed.csv").toStdString();
-    ASSERT_TRUE(cp932::WriteAllText(csv, "種別,,普通\r\n番号,,7001M\r\n名前,,\r\n号数,,\r\n新中岡,,5:01\r\n").ok());
+    ASSERT_TRUE(cp932::WriteAllText(csv, "種別,,快速\r\n番号,,7001M\r\n名前,,\r\n号数,,\r\n新中岡,,5:01\r\n").ok());
     files.answers.push_back(csv);
     FromMenu("actionCSVTrainImport", [](QWidget& d) {
         auto* log = d.findChild<QListWidget*>("listBox1");
@@ -291,14 +286,33 @@ TEST_F(CommandIntegrationTest, AStationRenamedInTheStationDialogIsTheNameTheOthe
     for (const auto& t : Trains().GetTrains(true))
         if (t->ID() == "7001M") imported = t.get();
     ASSERT_NE(imported, nullptr);
+    EXPECT_EQ(imported->Type(), 3);
     EXPECT_EQ(imported->GetTime(true, "新中岡"), DateTime(2009, 1, 1, 5, 1, 0));
     const int row = window->GridModel(true)->Layout().FindRow("新中岡", true);
     ASSERT_GE(row, 0);
     const int column = Trains().GetTrainID(true, imported) + 3;
     EXPECT_EQ(window->GridModel(true)->index(row, column).data().toString(), "501");
+    EXPECT_EQ(window->GridModel(true)->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QString::fromUtf8("7001M\n快速"));
+
+    // The train count finds the trains beginning there under the new name, the new one with its kind.
+    FromMenu("actionTrainCount", [&](QWidget& d) {
+        d.findChild<QComboBox*>("LineNameComboBox")->setCurrentIndex(0);
+        auto* stations = d.findChild<QComboBox*>("StationNameComboBox");
+        EXPECT_LT(stations->findText(QString::fromStdString(old)), 0);
+        stations->setCurrentIndex(stations->findText(QString::fromUtf8("新中岡")));
+        Click(d, "ExecuteButton");
+        auto* grid = d.findChild<QTableWidget*>("dataGridView1");
+        bool listed = false;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 1)->text() == "7001M")
+                listed = grid->item(r, 2)->text() == QString::fromUtf8("快速") && grid->item(r, 3)->text() == "0501-00";
+        EXPECT_TRUE(listed);
+        EXPECT_GT(grid->rowCount(), 1);
+        Click(d, "CloseButton");
+    });
 }
 
-}  // namespace
 
 TEST_F(CommandIntegrationTest, TheDialogCommandsAreEnabledByTabAndDiagram) {
     const std::vector<const char*> anyTab = {"actionEditLines", "actionEditStations", "actionModifyTrainSetting",
@@ -354,3 +368,5 @@ TEST_F(CommandIntegrationTest, TheToolsOnANewEmptyDiagramAddNothing) {
         EXPECT_EQ(window->GridModel(true)->columnCount(), 3);
     }
 }
+
+}  // namespace
