@@ -24,7 +24,7 @@
 #include "apps/velmarik/timetablegridview.h"
 #include "chartcore/facade/chartcoreinterface.h"
 #include "editorcore/documentsession.h"
-#include "support/fakes.h"
+#include "support/editorwindow.h"
 #include "utilkit/textformat.h"
 
 using namespace velmarik;
@@ -32,22 +32,10 @@ using namespace velmarik::testing;
 
 namespace {
 
-class EditorTest : public ::testing::Test {
+class EditorTest : public EditorWindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        file = dir.filePath("diagram.xml");
-        std::filesystem::copy_file(VELMARIK_SOURCE_DIR "/examples/velmarik_main_line.xml", file.toStdString());
-        EditorPorts ports{&messages, &files, &clipboard, nullptr, dir.filePath("settings.ini")};
-        window = std::make_unique<MainWindow>(ports);
-        window->show();
-        ASSERT_TRUE(window->OpenFile(file));
-    }
-
-    ChartCoreInterface& Core() { return window->Core(); }
     QTableView* DownGrid() { return window->Grid(true); }
     TimetableGridModel* DownModel() { return window->GridModel(true); }
-    QAction* Action(const char* name) { return window->findChild<QAction*>(name); }
 
     // Row and column of the first down train's first stop after its origin, with a time.
     std::pair<int, int> EditableCell(int trainIndex, std::string* stnname) {
@@ -74,35 +62,12 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
-    // Types text into a cell as a user does: the first key opens the cell editor, the others go
-    // into it, Enter commits.
-    void TypeIntoCell(QTableView* view, int row, int column, const QString& text) {
-        window->Tabs()->setCurrentIndex(view == DownGrid() ? MainWindow::DownTab : MainWindow::UpTab);
-        view->setCurrentIndex(view->model()->index(row, column));
-        QTest::keyClick(view, text.at(0).toLatin1());
-        auto* editor = view->viewport()->findChild<QLineEdit*>();
-        ASSERT_NE(editor, nullptr) << "typing did not open the cell editor";
-        QTest::keyClicks(editor, text.mid(1));
-        EXPECT_EQ(editor->text(), text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        // The editor commits on a queued call, and the window takes the typed text on another.
-        for (int i = 0; i < 3; ++i) QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
     void SelectColumnCells(QTableView* view, int column, int firstRow, int lastRow) {
         view->setCurrentIndex(view->model()->index(firstRow, column));
         view->selectionModel()->select(QItemSelection(view->model()->index(firstRow, column),
                                                       view->model()->index(lastRow, column)),
                                        QItemSelectionModel::ClearAndSelect);
     }
-
-    QTemporaryDir dir;
-    QString file;
-    FakeMessageBox messages;
-    FakeFileDialog files;
-    FakeClipboard clipboard;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(EditorTest, OpeningFillsBothGridsAndTheDiagram) {

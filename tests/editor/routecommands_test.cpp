@@ -21,30 +21,13 @@
 #include "chartcore/dialogs/formstationdrawing.h"
 #include "chartcore/facade/chartcoreinterface.h"
 #include "editorcore/documentsession.h"
-#include "support/fakes.h"
+#include "support/editorwindow.h"
+#include "utilkit/cp932file.h"
 
 using namespace velmarik;
 using namespace velmarik::testing;
 
 namespace {
-
-// Acts on the modal dialog as soon as it shows; without one the test fails instead of waiting.
-void WhenModal(std::function<void(QWidget&)> act) {
-    QTimer::singleShot(0, [act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            ADD_FAILURE() << "no modal dialog";
-            return;
-        }
-        act(*modal);
-    });
-}
-
-void Click(QWidget& w, const char* button) {
-    auto* b = w.findChild<QPushButton*>(button);
-    ASSERT_NE(b, nullptr) << button;
-    QTest::mouseClick(b, Qt::LeftButton);
-}
 
 QTableWidget& Grid(QWidget& form) { return *form.findChild<QTableWidget*>("dataGridView1"); }
 
@@ -60,27 +43,9 @@ void AddStation(QWidget& form, std::optional<int> afterRow, const char* name, co
     grid.item(row, 2)->setText(QString::fromUtf8(distance));
 }
 
-class RouteCommandsTest : public ::testing::Test {
+class RouteCommandsTest : public EditorWindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        file = dir.filePath("diagram.xml");
-        std::filesystem::copy_file(VELMARIK_SOURCE_DIR "/examples/velmarik_main_line.xml", file.toStdString());
-        EditorPorts ports{&messages, &files, &clipboard, nullptr, dir.filePath("settings.ini")};
-        window = std::make_unique<MainWindow>(ports);
-        window->show();
-        ASSERT_TRUE(window->OpenFile(file));
-    }
-    ChartCoreInterface& Core() { return window->Core(); }
-    QAction* Action(const char* name) { return window->findChild<QAction*>(name); }
     std::vector<std::string> Names(int line) { return Core().GetLineInfo(line)->GetStationInfo().GetStationNames(); }
-
-    QTemporaryDir dir;
-    QString file;
-    FakeMessageBox messages;
-    FakeFileDialog files;
-    FakeClipboard clipboard;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(RouteCommandsTest, AStationAddedInTheDialogIsARowOfBothTimetablesAndOnTheAxis) {
@@ -242,6 +207,67 @@ TEST_F(RouteCommandsTest, ANewDiagramGetsItsRouteThroughTheDialogsAndKeepsItWhen
     EXPECT_EQ(Core().GetLineInfo(1)->StartStnName(), "乙");
     EXPECT_EQ(Names(1), std::vector<std::string>{"丙"});
     EXPECT_FLOAT_EQ(Core().GetLineInfo(0)->GetStationInfo().GetDistance(1), 12.5f);
+}
+
+TEST_F(RouteCommandsTest, ABulkEditGivesTheSelectedStationsTheirArrivalRowsInBothTimetables) {
+    const std::vector<std::string> names = Names(0);
+    const LineInfo& main = *Core().GetLineInfo(0);
+    ASSERT_FALSE(main.GetStationInfo().GetStationFromName(names[1])->Arrival());
+    ASSERT_FALSE(main.GetStationInfo().GetStationFromName(names[2])->Arrival());
+    WhenModal([](QWidget& form) {
+        QTableWidget& grid = Grid(form);
+        grid.setCurrentCell(1, 1);
+        grid.setRangeSelected(QTableWidgetSelectionRange(1, 1, 2, 1), true);
+        WhenModal([](QWidget& bulk) {
+            EXPECT_EQ(bulk.windowTitle(), QString::fromUtf8("駅情報編集"));
+            bulk.findChild<QComboBox*>("ArrivalComboBox")->setCurrentIndex(1);
+            bulk.findChild<QComboBox*>("StationTypeComboBox")->setCurrentIndex(3);
+            Click(bulk, "OKButton");
+        });
+        Click(form, "AllModButton");
+        Click(form, "OkButton");
+    });
+    Action("actionEditStations")->trigger();
+    for (int i : {1, 2}) {
+        const StationItem* station = Core().GetLineInfo(0)->GetStationInfo().GetStationFromName(names[i]);
+        ASSERT_NE(station, nullptr) << names[i];
+        EXPECT_TRUE(station->Arrival()) << names[i];
+        EXPECT_EQ(station->StnType(), StationType::SignalStationType) << names[i];
+        for (bool bIsDown : {true, false}) {
+            const TimetableGridLayout& layout = window->GridModel(bIsDown)->Layout();
+            EXPECT_GE(layout.FindRow(names[i], false), 0) << names[i];
+            EXPECT_EQ(layout.FindRow(names[i], false) + 1, layout.FindRow(names[i], true)) << names[i];
+        }
+    }
+    EXPECT_FALSE(Core().GetLineInfo(0)->GetStationInfo().GetStationFromName(names[3])->StnType() ==
+                 StationType::SignalStationType);
+    EXPECT_TRUE(Core().Modified());
+}
+
+TEST_F(RouteCommandsTest, AStationCsvReplacesTheBranchStationsAndTheirRows) {
+    ASSERT_GE(Core().GetLineCount(), 2);
+    const std::vector<std::string> old = Names(1);
+    ASSERT_FALSE(old.empty());
+    const std::string csv = dir.filePath("branch.csv").toStdString();
+    ASSERT_TRUE(cp932::WriteAllText(csv, "北口,1.5\r\n南口,3,x\r\n").ok());
+    files.answers.push_back(csv);
+    messages.Answer(DialogResult::Yes);  // 既存の情報は削除されます。続けますか?
+    WhenModal([](QWidget& form) {
+        form.findChild<QComboBox*>("LineComboBox")->setCurrentIndex(1);
+        Click(form, "CSVImportButton");
+        Click(form, "OkButton");
+    });
+    Action("actionEditStations")->trigger();
+    EXPECT_EQ(Names(1), (std::vector<std::string>{"北口", "南口"}));
+    EXPECT_FLOAT_EQ(Core().GetLineInfo(1)->GetStationInfo().GetDistance(1), 3.0f);
+    for (bool bIsDown : {true, false}) {
+        const TimetableGridLayout& layout = window->GridModel(bIsDown)->Layout();
+        EXPECT_GE(layout.FindRow("北口", true), 0);
+        EXPECT_LT(layout.FindRow(old.front(), true), 0);
+        for (const auto& t : Core().GetTrainInfo().GetTrains(bIsDown))
+            EXPECT_EQ(t->GetTimetableItem(old.front()), nullptr) << t->ID();
+    }
+    EXPECT_TRUE(window->Diagram()->Drawing().YOfStation("南口").has_value());
 }
 
 TEST_F(RouteCommandsTest, TheStationItemsOfTheDiagramMenuOpenTheDialogAndTheDrawing) {

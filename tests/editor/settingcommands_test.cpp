@@ -13,11 +13,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -25,28 +27,15 @@
 #include "apps/velmarik/mainwindow.h"
 #include "apps/velmarik/timetablegridmodel.h"
 #include "chartcore/facade/chartcoreinterface.h"
-#include "support/fakes.h"
-#include "support/modaldialog.h"
+#include "support/editorwindow.h"
 
 using namespace velmarik;
 using namespace velmarik::testing;
 
 namespace {
 
-class SettingCommandsTest : public ::testing::Test {
+class SettingCommandsTest : public EditorWindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        const QString file = dir.filePath("diagram.xml");
-        std::filesystem::copy_file(VELMARIK_SOURCE_DIR "/examples/velmarik_main_line.xml", file.toStdString());
-        EditorPorts ports{&messages, &files, &clipboard, nullptr, dir.filePath("settings.ini")};
-        window = std::make_unique<MainWindow>(ports);
-        window->show();
-        ASSERT_TRUE(window->OpenFile(file));
-    }
-
-    ChartCoreInterface& Core() { return window->Core(); }
-    QAction* Action(const char* name) { return window->findChild<QAction*>(name); }
     void SelectTrainColumn(bool bIsDown, int index) {
         window->Tabs()->setCurrentIndex(bIsDown ? MainWindow::DownTab : MainWindow::UpTab);
         QTableView* view = window->Grid(bIsDown);
@@ -62,23 +51,13 @@ protected:
         window->Diagram()->SetSelection(selection);
         window->UpdateContextMenu();
     }
-
-    QTemporaryDir dir;
-    FakeMessageBox messages;
-    FakeFileDialog files;
-    FakeClipboard clipboard;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(SettingCommandsTest, ANewKindRenamedAndGivenToATrainShowsInTheGridHeader) {
     WhenModal([](QWidget& kinds) {
         EXPECT_EQ(kinds.windowTitle(), QString::fromUtf8("列車種別設定"));
         Click(kinds, "AddButton");
-        WhenModal([](QWidget& name) {
-            name.findChild<QLineEdit*>("NameTextBox")->setText(QString::fromUtf8("快速"));
-            Click(name, "OKButton");
-        });
-        Click(kinds, "NameChangeButton");
+        ClickAndName(kinds, "NameChangeButton", "快速");
         Click(kinds, "OKButton");
     });
     Action("actionModifyTrainSetting")->trigger();
@@ -98,6 +77,45 @@ TEST_F(SettingCommandsTest, ANewKindRenamedAndGivenToATrainShowsInTheGridHeader)
     EXPECT_EQ(Core().GetTrainInfo().GetTrain(true, 0)->Type(), 3);
     EXPECT_EQ(Header(true, 0), QString::fromStdString(id) + "\n" + QString::fromUtf8("快速"));
     EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(SettingCommandsTest, AKindsLineTypeAndMarkFromTheirDialogsDrawItsTrains) {
+    const TrainItem* express = nullptr;
+    for (const auto& t : Core().GetTrainInfo().GetTrains(true))
+        if (t->Type() == 1 && !express) express = t.get();
+    ASSERT_NE(express, nullptr);
+    WhenModal([](QWidget& kinds) {
+        kinds.findChild<QTabWidget*>("TrainTypeTabControl")->setCurrentIndex(1);
+        WhenModal([](QWidget& lineType) {
+            EXPECT_EQ(lineType.windowTitle(), QString::fromUtf8("線種"));
+            lineType.findChild<QRadioButton*>("ThickRadioButton")->setChecked(true);
+            lineType.findChild<QRadioButton*>("DotRadioButton")->setChecked(true);
+            Click(lineType, "OKButton");
+        });
+        Click(kinds, "LineTypeButton");
+        WhenModal([](QWidget& marks) {
+            marks.findChild<QRadioButton*>("CircleRadioButton")->setChecked(true);
+            Click(marks, "OKButton");
+        });
+        Click(kinds, "StopPassButton");
+        Click(kinds, "OKButton");
+    });
+    Action("actionModifyTrainSetting")->trigger();
+    const TrainTypeSetting& kind = *Core().dgSetting().GetTrainTypeSettings()[1];
+    EXPECT_EQ(kind.LnType(), LineType::ThickDot);
+    EXPECT_EQ(kind.StpPsType(), StopPassType::CircleStopPass);
+
+    // The diagram draws the kind's trains with the new pen.
+    const DiagramDrawing& drawing = window->Diagram()->Drawing();
+    const auto lines = drawing.TrainPolylines(*express);
+    ASSERT_FALSE(lines.empty());
+    RecordingCanvas canvas;
+    drawing.Draw(canvas, RectF{0, 0, drawing.Width(), drawing.Height()}, DiagramSelection{});
+    const auto drawn = std::find_if(canvas.items.begin(), canvas.items.end(),
+                                    [&](const DrawnItem& item) { return item.points == lines.front(); });
+    ASSERT_NE(drawn, canvas.items.end());
+    EXPECT_EQ(drawn->pen.dash, DashStyle::Dash);
+    EXPECT_EQ(drawn->pen.width, 2.0f);
 }
 
 TEST_F(SettingCommandsTest, ATrainNumberInUseIsRefusedThroughTheMessagePort) {

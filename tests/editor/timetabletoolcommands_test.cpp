@@ -26,7 +26,7 @@
 #include "apps/velmarik/mainwindow.h"
 #include "apps/velmarik/timetablegridmodel.h"
 #include "chartcore/facade/chartcoreinterface.h"
-#include "support/fakes.h"
+#include "support/editorwindow.h"
 #include "utilkit/cp932file.h"
 
 using namespace velmarik;
@@ -34,24 +34,16 @@ using namespace velmarik::testing;
 
 namespace {
 
-class TimetableToolsTest : public ::testing::Test {
+class TimetableToolsTest : public EditorWindowTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        file = dir.filePath("diagram.xml");
-        std::filesystem::copy_file(VELMARIK_SOURCE_DIR "/examples/velmarik_main_line.xml", file.toStdString());
-        EditorPorts ports{&messages, &files, &clipboard, nullptr, dir.filePath("settings.ini")};
-        window = std::make_unique<MainWindow>(ports);
-        window->show();
-        ASSERT_TRUE(window->OpenFile(file));
+        EditorWindowTest::SetUp();
         window->Tabs()->setCurrentIndex(MainWindow::DownTab);
     }
 
-    ChartCoreInterface& Core() { return window->Core(); }
     TrainInfo& Trains() { return Core().GetTrainInfo(); }
     QTableView* DownGrid() { return window->Grid(true); }
     TimetableGridModel* DownModel() { return window->GridModel(true); }
-    QAction* Action(const char* name) { return window->findChild<QAction*>(name); }
 
     // Triggers the action; the modal dialog it opens is handed to drive as soon as it shows.
     void WithDialog(QAction* action, const std::function<void(QWidget&)>& drive) {
@@ -92,13 +84,6 @@ protected:
         for (int i = 0; i < Trains().GetTrainCount(true); ++i)
             ASSERT_NE(Header(i + 3).find(Trains().GetTrain(true, i)->ID()), std::string::npos) << "column " << i + 3;
     }
-
-    QTemporaryDir dir;
-    QString file;
-    FakeMessageBox messages;
-    FakeFileDialog files;
-    FakeClipboard clipboard;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(TimetableToolsTest, FiveMinutesLaterMovesExactlyTheSelectedCells) {

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -29,6 +30,17 @@ inline void Click(QWidget& dialog, const char* button) {
     auto* b = dialog.findChild<QPushButton*>(button);
     ASSERT_NE(b, nullptr) << button;
     QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Clicks a button that asks for a name ("名称指定", "新しい名前") and gives the name.
+inline void ClickAndName(QWidget& dialog, const char* button, const char* name) {
+    WhenModal([name](QWidget& ask) {
+        auto* text = ask.findChild<QLineEdit*>("NameTextBox");
+        ASSERT_NE(text, nullptr);
+        text->setText(QString::fromUtf8(name));
+        Click(ask, "OKButton");
+    });
+    Click(dialog, button);
 }
 
 }  // namespace velmarik::testing
