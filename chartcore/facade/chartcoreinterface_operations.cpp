@@ -244,6 +244,7 @@ DialogResult ChartCoreInterface::OnEditStations() {
     if (result == DialogResult::OK) {
         // Renamed stations keep the trains' times; only removed stations lose theirs.
         ApplyStationRenames(renames, trainInfo_, carMgmtLib_->TrnSplitMergeInfo());
+        ApplyStationRenames(renames, *autotraininfo_);
         TakeOverEditedLines(copy);
     }
     tmpStnInfoMgmt_.UpdateAllValues(lineInfoList_);

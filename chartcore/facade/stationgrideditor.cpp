@@ -1,5 +1,7 @@
 #include "chartcore/facade/stationgrideditor.h"
 
+#include "chartcore/operations/automatictraininfo.h"
+
 #include <algorithm>
 #include <set>
 #include <unordered_set>
@@ -365,6 +367,39 @@ void ApplyStationRenames(const StationRenames& renames, TrainInfo& trains, Train
                                       renamed(splitmerge.GetEndStnName(id, k)));
         }
     }
+}
+
+void ApplyStationRenames(const StationRenames& renames, AutomaticTrainInfo& settings) {
+    if (renames.empty()) return;
+    const std::unordered_map<std::string, std::string> to(renames.begin(), renames.end());
+    auto renamed = [&](const std::string& name) {
+        const auto it = to.find(name);
+        return it == to.end() ? name : it->second;
+    };
+    for (bool bIsDown : {true, false}) {
+        for (AutomaticTrainItem& kind : settings.GetTrainItems(bIsDown)) {
+            AutomaticTimeMap moved;
+            for (const auto& [key, leg] : kind.GetAutoTimes()) {
+                (void)key;
+                AutomaticTimeItem copy = leg;
+                copy.SetStartStnName(renamed(leg.StartStnName()));
+                copy.SetEndStnName(renamed(leg.EndStnName()));
+                moved.insert(AutomaticTrainItem::MakeKey(copy.StartStnName(), copy.EndStnName()), copy);
+            }
+            kind.GetAutoTimes() = std::move(moved);
+        }
+    }
+    for (AutomaticTrackItem& track : settings.GetTrackItems()) {
+        track.SetStartStnName(renamed(track.StartStnName()));
+        track.SetEndStnName(renamed(track.EndStnName()));
+    }
+    OrderedMap<std::string, AutomaticStationItem> stations;
+    for (const auto& [name, item] : settings.GetStationItems()) {
+        AutomaticStationItem copy = item;
+        copy.SetStationName(renamed(name));
+        stations.insert(copy.StationName(), copy);
+    }
+    settings.GetStationItems() = std::move(stations);
 }
 
 std::string FormatStationCsvReport(const StationCsvReport& report) {

@@ -15,6 +15,8 @@
 
 namespace velmarik {
 
+class AutomaticTrainInfo;
+
 class TrainInfo;
 class TrainSplitMergeInfo;
 
@@ -144,6 +146,9 @@ private:
 // Takes the trains' times and the split/merge stations of renamed stations to their new names,
 // all renames at once (two stations may exchange their names); entries keep their order.
 void ApplyStationRenames(const StationRenames& renames, TrainInfo& trains, TrainSplitMergeInfo& splitmerge);
+// The same for the automatic-train settings, which are keyed by station names: the kinds' legs,
+// the track counts and the stations' siding and exchange settings follow their stations.
+void ApplyStationRenames(const StationRenames& renames, AutomaticTrainInfo& settings);
 
 // The report of a CSV import for the user, or the empty text when nothing was skipped.
 std::string FormatStationCsvReport(const StationCsvReport& report);

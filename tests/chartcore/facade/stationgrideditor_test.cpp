@@ -1,6 +1,7 @@
 // The station grid's rules on a working copy: rows and junction rows, cell edits and
 // validation, adding, deleting, sorting, bulk edit, CSV import and the check on OK.
 #include "chartcore/facade/stationgrideditor.h"
+#include "chartcore/operations/automatictraininfo.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,26 @@ TEST(StationRenamesOnTrains, TimesAndSplitStationsMoveAllAtOnceKeepingTheirOrder
     EXPECT_EQ(entries.find("C")->Time(), DateTime::OnReferenceDay(6, 0, 0));  // A's time, under its new name
     EXPECT_EQ(splitmerge.GetStartStnName("101", 0), "C");
     EXPECT_EQ(splitmerge.GetEndStnName("101", 0), "A");
+}
+
+TEST(StationRenamesOnTrains, AutomaticTrainSettingsFollowTheirStations) {
+    AutomaticTrainInfo settings;
+    AutomaticTrainItem kind("普通");
+    kind.AddThisTrainItem("A", "B", TimeSpan(0, 3, 0), TimeSpan(0, 0, 30));
+    kind.AddThisTrainItem("B", "C", TimeSpan(0, 4, 0), TimeSpan(0, 0, 30));
+    settings.GetTrainItems(true).push_back(kind);
+    settings.AddTrackItem(AutomaticTrackItem("B", "C", 1));
+    settings.SetStationItem(AutomaticStationItem("B", true, true));
+
+    ApplyStationRenames({{"B", "B2"}}, settings);
+    const AutomaticTimeMap& legs = settings.GetTrainItems(true)[0].GetAutoTimes();
+    ASSERT_NE(legs.find("A-B2"), nullptr);
+    EXPECT_EQ(legs.find("A-B2")->EndStnName(), "B2");
+    EXPECT_EQ(legs.find("B2-C")->ReqTime(), TimeSpan(0, 4, 0));
+    EXPECT_EQ(legs.find("A-B"), nullptr);
+    EXPECT_EQ(settings.GetTrackItems()[0].StartStnName(), "B2");
+    EXPECT_TRUE(settings.GetIsSidingPossible("B2"));
+    EXPECT_FALSE(settings.GetStationItems().contains("B"));
 }
 
 TEST(StationGridNewName, NumbersFollowTheHighestOfAllLines) {
