@@ -908,6 +908,9 @@ void MainWindow::AfterHistoryStep(bool restored, const SelectionMemo& memo) {
     diagram_->Rebuild();
     temp_->InitializeTempChartCore();
     UpdateMenus();
+    // The diagram changed as much as by a command: what follows edits (the live findings) follows
+    // this too.
+    emit diagramEdited();
 }
 
 void MainWindow::UpdateUndoActions() {

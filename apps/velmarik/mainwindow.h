@@ -138,7 +138,8 @@ public:
     void RedoStep();
 
 signals:
-    // After a command changed the diagram, and after a diagram was opened, created or closed.
+    // After a command changed the diagram, after an undo or redo, and after a diagram was opened,
+    // created or closed.
     void diagramEdited();
 
 protected:

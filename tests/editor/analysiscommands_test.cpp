@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
@@ -189,6 +191,54 @@ TEST_F(AnalysisCommandsTest, SelectionCrossingOfOneTrainShowsNoneEverywhere) {
     windows[0]->Picture()->Render(canvas);
     const std::vector<std::string> texts = canvas.Texts();
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "なし"), 3);
+}
+
+// The result window keeps what it showed when it was opened while the diagram under it is
+// edited, undone, redone, replaced and closed, and is painted, scrolled and clicked meanwhile.
+TEST_F(AnalysisCommandsTest, TheCrossingWindowOutlivesEveryChangeOfTheDiagramUnderIt) {
+    ModalScript script({LineType(1)});
+    Action("actionTrainCrossingAnalysis")->trigger();
+    ASSERT_TRUE(script.Done());
+    ASSERT_EQ(CrossingWindows().size(), 1u);
+    FormTrainCrossingAnalysis* form = CrossingWindows()[0];
+    auto shown = [form] {
+        RecordingCanvas canvas;
+        form->Picture()->Render(canvas);
+        return canvas.Texts();
+    };
+    const std::vector<std::string> opened = shown();
+    ASSERT_GE(opened.size(), 6u);
+    auto poke = [&](const char* after) {
+        SCOPED_TRACE(after);
+        form->repaint();
+        if (auto* panel = form->findChild<QScrollArea*>("panel1")) {
+            panel->verticalScrollBar()->setValue(panel->verticalScrollBar()->maximum());
+            panel->verticalScrollBar()->setValue(0);
+        }
+        QTest::mouseClick(form->Picture(), Qt::LeftButton, {}, QPoint(10, 10));
+        QApplication::processEvents();
+        ASSERT_EQ(CrossingWindows().size(), 1u);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(shown(), opened);
+    };
+
+    DiagramSelection two;
+    two.trains = {Core().GetTrainInfo().GetTrain(true, 0), Core().GetTrainInfo().GetTrain(false, 0)};
+    window->Diagram()->SetSelection(two);
+    messages.Answer(DialogResult::Yes);
+    window->DeleteTrainsFromDiagram();
+    poke("deleted");
+    Action("actionUndo")->trigger();
+    poke("undone");
+    Action("actionRedo")->trigger();
+    poke("redone");
+    messages.Answer(DialogResult::No);  // not saved
+    ASSERT_TRUE(window->OpenFile(file));
+    poke("another file");
+    window->CloseDiagram();
+    poke("closed");
+    // It goes with the window, after the diagram it was computed on.
+    window.reset();
 }
 
 TEST_F(AnalysisCommandsTest, NoExpressTrainsGiveTheMessageAndNoDialog) {
@@ -441,6 +491,75 @@ TEST_F(LivePanelTest, AnEditThatMakesTwoTrainsTooNearIsListedAndMarkedAndItsUndo
     EXPECT_TRUE(Panel()->Findings().empty());
     EXPECT_TRUE(window->Diagram()->MarkedTrains().empty());
     EXPECT_EQ(Listed(), (std::vector<std::string>{"なし", "なし", "なし"}));
+}
+
+// An undo or a redo is an edit like any other for the panel: the findings and the marks follow
+// it. A click on a finding whose trains are gone does nothing; another file or none is checked
+// anew.
+TEST_F(LivePanelTest, UndoRedoDeletionAndAnotherFileAreFollowedByTheFindings) {
+    Action("actionLiveConflictPanel")->trigger();
+    WaitForFindings();
+    const Conflict c = FindConflictToMake(*window);
+    ASSERT_GE(c.row, 0);
+    const TrainInfo& trains = Core().GetTrainInfo();
+    const std::string id1 = trains.GetTrain(true, c.first)->ID(), id2 = trains.GetTrain(true, c.second)->ID();
+    Type(c.row, c.second + TimetableGridLayout::kTrainColumnOffset,
+         Typed(trains.GetTrain(true, c.first)->GetTime(true, c.station)));
+    WaitForFindings();
+    auto ours = [&]() -> const CrossingFinding* {
+        for (const CrossingFinding& f : Panel()->Findings())
+            if (f.id1 == id1 && f.id2 == id2) return &f;
+        return nullptr;
+    };
+    ASSERT_NE(ours(), nullptr);
+    const CrossingFinding finding = *ours();
+    const std::size_t count = Panel()->Findings().size();
+
+    Action("actionUndo")->trigger();
+    WaitForFindings();
+    EXPECT_TRUE(Panel()->Findings().empty());
+    EXPECT_TRUE(window->Diagram()->MarkedTrains().empty());
+    Action("actionRedo")->trigger();
+    WaitForFindings();
+    EXPECT_EQ(Panel()->Findings().size(), count);
+    const auto& marked = window->Diagram()->MarkedTrains();
+    EXPECT_NE(std::find(marked.begin(), marked.end(), id2), marked.end());
+
+    // Both trains deleted: the finding's click finds nothing to go to, and the run clears it.
+    DiagramSelection both;
+    both.trains = {trains.GetTrain(true, c.first), trains.GetTrain(true, c.second)};
+    window->Tabs()->setCurrentIndex(MainWindow::DiagramTab);
+    window->Diagram()->SetSelection(both);
+    messages.Answer(DialogResult::Yes);
+    window->DeleteTrainsFromDiagram();
+    Panel()->JumpTo(finding);
+    EXPECT_EQ(window->Tabs()->currentIndex(), MainWindow::DiagramTab);
+    EXPECT_TRUE(window->Diagram()->Selection().trains.empty());
+    WaitForFindings();
+    EXPECT_TRUE(Panel()->Findings().empty());
+
+    // Undone: the trains are new objects, found again by their numbers.
+    Action("actionUndo")->trigger();
+    WaitForFindings();
+    EXPECT_EQ(Panel()->Findings().size(), count);
+    ASSERT_NE(ours(), nullptr);
+    Panel()->JumpTo(*ours());
+    ASSERT_EQ(window->Diagram()->Selection().trains.size(), 2u);
+    EXPECT_EQ(window->Diagram()->Selection().trains[0], trains.GetTrain(true, c.first));
+    EXPECT_EQ(window->Grid(true)->currentIndex().column(), c.first + TimetableGridLayout::kTrainColumnOffset);
+
+    messages.Answer(DialogResult::No);  // not saved
+    ASSERT_TRUE(window->OpenFile(file));
+    WaitForFindings();
+    EXPECT_TRUE(Panel()->Findings().empty());
+    EXPECT_TRUE(window->Diagram()->MarkedTrains().empty());
+    window->CloseDiagram();
+    // Without a diagram there is no run: the list is emptied when the panel's turn comes.
+    for (int i = 0; i < 100 && Panel()->IsBusy(); ++i) QTest::qWait(20);
+    ASSERT_FALSE(Panel()->IsBusy());
+    EXPECT_TRUE(Panel()->Findings().empty());
+    Panel()->JumpTo(finding);
+    EXPECT_TRUE(window->Diagram()->Selection().trains.empty());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The operations commands end to end on the bundled example: a siding set in 線区設定 and a local
-// generated from the menu that waits there, found in the timetable and the diagram with its
-// outcome shown; two trains connected on the diagram and their roster found in the roster list
+// generated from the menu that waits there for a limited express, found in the timetable and the
+// diagram with its outcome shown; two trains connected on the diagram and their roster found in the roster list
 // and the box diagram; a split/merge entry added from the diagram and seen in the overview.
 #include "apps/velmarik/commands/operationcommands.h"
 
@@ -57,19 +57,21 @@ protected:
     std::unique_ptr<MainWindow> window;
 };
 
-TEST_F(OperationCommandsTest, ALocalGeneratedFromTheMenuWaitsAtTheSidingSetInTheLineSettings) {
+// 宮宮, the first station after 中岡, gets a siding: the local leaving 中岡 at 9:18 waits there
+// for the limited express 5057 to pass (without it, it would be held at 中岡 till 9:23).
+TEST_F(OperationCommandsTest, ALocalGeneratedFromTheMenuWaitsAtTheSidingSetInTheLineSettingsForAnExpress) {
     ASSERT_TRUE(Action("actionAutoLineSetting")->isEnabled());
     WhenModal([](QWidget& dialog) {
         EXPECT_EQ(dialog.windowTitle().toStdString(), "自動列車追加 - 路線");
         auto* grid = dialog.findChild<QTableWidget*>("dataGridView1");
         ASSERT_NE(grid, nullptr);
-        ASSERT_EQ(grid->item(4, 0)->text().toStdString(), "島川");
-        EXPECT_EQ(grid->item(4, 2)->text().toStdString(), "不可能");
-        grid->item(4, 2)->setText(QString::fromUtf8("可能"));
+        ASSERT_EQ(grid->item(1, 0)->text().toStdString(), "宮宮");
+        EXPECT_EQ(grid->item(1, 2)->text().toStdString(), "不可能");
+        grid->item(1, 2)->setText(QString::fromUtf8("可能"));
         ClickButton(dialog, "OKButton");
     });
     Action("actionAutoLineSetting")->trigger();
-    EXPECT_TRUE(Core().ATrnInfo().GetIsSidingPossible("島川"));
+    EXPECT_TRUE(Core().ATrnInfo().GetIsSidingPossible("宮宮"));
     EXPECT_TRUE(Core().Modified());
 
     const int before = Core().GetTrainInfo().GetTrainCount(true);
@@ -81,9 +83,9 @@ TEST_F(OperationCommandsTest, ALocalGeneratedFromTheMenuWaitsAtTheSidingSetInThe
         ASSERT_TRUE(kind && end);
         kind->setCurrentIndex(RowOf(*kind, "普通"));
         EXPECT_EQ(dialog.findChild<QComboBox*>("StartStnComboBox")->currentText().toStdString(), "中岡");
-        end->setCurrentIndex(RowOf(*end, "岡松"));
-        dialog.findChild<QSpinBox*>("HourNumericUpDown")->setValue(8);
-        dialog.findChild<QSpinBox*>("MinuteNumericUpDown")->setValue(15);
+        end->setCurrentIndex(RowOf(*end, "西新"));
+        dialog.findChild<QSpinBox*>("HourNumericUpDown")->setValue(9);
+        dialog.findChild<QSpinBox*>("MinuteNumericUpDown")->setValue(18);
         dialog.findChild<QRadioButton*>("CrossingYesRadioButton")->setChecked(true);
         ClickButton(dialog, "OKButton");
     });
@@ -91,12 +93,28 @@ TEST_F(OperationCommandsTest, ALocalGeneratedFromTheMenuWaitsAtTheSidingSetInThe
 
     ASSERT_EQ(Core().GetTrainInfo().GetTrainCount(true), before + 1);
     TrainItem* train = Core().GetTrainInfo().GetTrain(true, before);
-    EXPECT_EQ(train->GetStopTimeSpan("島川"), TimeSpan(0, 2, 30)) << "held at the new siding";
-    EXPECT_EQ(train->GetTime(true, "中岡"), DateTime::OnReferenceDay(8, 15, 0));
-    // The outcome, in words.
+    EXPECT_EQ(train->GetTime(true, "中岡"), DateTime::OnReferenceDay(9, 18, 0));
+    const DateTime arrival = train->GetTime(false, "宮宮"), departure = train->GetTime(true, "宮宮");
+    EXPECT_EQ(arrival, DateTime::OnReferenceDay(9, 23, 0));
+    EXPECT_EQ(departure, DateTime::OnReferenceDay(9, 26, 0)) << "held at the new siding";
+    // The one train that passes it there is the limited express.
+    const std::vector<std::string> names = Core().GetAllStationNames();
+    const StationMap stations = Core().GetStationsDic();
+    std::vector<const TrainItem*> passing;
+    for (const auto& t : Core().GetTrainInfo().GetTrains(true)) {
+        const DateTime at = Core().GetTimeAtThisStation(true, "宮宮", *t, names, stations);
+        if (t.get() != train && !at.IsEmpty() && at >= arrival && at <= departure) passing.push_back(t.get());
+    }
+    ASSERT_EQ(passing.size(), 1u);
+    EXPECT_EQ(passing[0]->ID(), "5057");
+    EXPECT_EQ(Core().dgSetting().GetTrainTypeString(passing[0]->Type()), "特急");
+    // The outcome, in words: one wait, and no conflict left for the crossing check.
     ASSERT_FALSE(messages.shown.empty());
     EXPECT_EQ(messages.Last().caption, kAutomaticTrainCaption);
-    EXPECT_NE(messages.Last().text.find("他の列車のための待ち合わせ: 1回"), std::string::npos) << messages.Last().text;
+    EXPECT_EQ(messages.Last().icon, MessageIcon::Information);
+    EXPECT_EQ(messages.Last().text, "列車 " + train->ID() +
+                                        "（普通・下り）を作成しました: 中岡 9:18:00発 → 西新 9:51:00着\n"
+                                        "他の列車のための待ち合わせ: 1回");
     // In the timetable: a column of its own, current; on the diagram: drawn and selected.
     TimetableGridModel* model = window->GridModel(true);
     ASSERT_EQ(model->columnCount(), 3 + before + 1);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -298,6 +299,48 @@ TEST_F(RouteCommandsTest, TheStationItemsOfTheDiagramMenuOpenTheDialogAndTheDraw
     });
     window->ContextItem(0)->trigger();
     EXPECT_TRUE(opened);
+}
+
+// The window holds the name and the file, not the station: renaming the station, undoing that
+// and closing the diagram leave it showing what it showed.
+TEST_F(RouteCommandsTest, TheDrawingWindowOutlivesARenameOfItsStationAndTheDiagram) {
+    const std::string name = Names(0)[0];
+    DiagramSelection one;
+    one.stations = {name};
+    window->Diagram()->SetSelection(one);
+    window->ContextItem(1)->trigger();
+    FormStationDrawing* shown = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<FormStationDrawing*>(top); d && d->isVisible()) shown = d;
+    ASSERT_NE(shown, nullptr);
+    const QString title = shown->windowTitle();
+    QPointer<FormStationDrawing> alive(shown);
+    auto poke = [&](const char* after) {
+        SCOPED_TRACE(after);
+        ASSERT_FALSE(alive.isNull());
+        shown->repaint();
+        QApplication::processEvents();
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_EQ(shown->windowTitle(), title);
+        EXPECT_EQ(shown->Name(), name);
+    };
+
+    WhenModal([](QWidget& form) {
+        Grid(form).item(0, 1)->setText(QString::fromUtf8("改名駅"));
+        Click(form, "OkButton");
+    });
+    Action("actionEditStations")->trigger();
+    ASSERT_EQ(Names(0)[0], "改名駅");
+    poke("renamed");
+    window->findChild<QAction*>("actionUndo")->trigger();
+    ASSERT_EQ(Names(0)[0], name);
+    poke("undone");
+    ASSERT_FALSE(Core().Modified()) << "back at the opened file: closing asks nothing";
+    window->CloseDiagram();
+    poke("closed");
+    shown->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull()) << "closed, it is gone";
 }
 
 TEST_F(RouteCommandsTest, TheRouteCommandsNeedADiagram) {

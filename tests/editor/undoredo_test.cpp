@@ -6,21 +6,27 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
+#include <numeric>
 #include <gtest/gtest.h>
 
 #include "apps/velmarik/diagramview.h"
 #include "apps/velmarik/mainwindow.h"
 #include "apps/velmarik/timetablegridmodel.h"
 #include "chartcore/document/diagramdocument.h"
+#include "chartcore/exchange/csvtrainimport.h"
+#include "chartcore/facade/fakedialogs.h"
 #include "chartcore/facade/chartcoreinterface.h"
 #include "chartcore/operations/carmanagementinfo.h"
 #include "chartcore/operations/carmanagementlib.h"
+#include "chartcore/operations/trainsplitmergeinfo.h"
 #include "editorcore/undohistory.h"
 #include "support/fakes.h"
 
@@ -29,13 +35,26 @@ using namespace velmarik::testing;
 
 namespace {
 
+// The dialogs answered by script; the roster list, which edits the live rosters, drops the first.
+class ScriptedDialogs : public FakeChartCoreDialogs {
+public:
+    DialogResult EditCarManagementInfo(CarManagementInfo& rosters, const TrainInfo& trains,
+                                       const TrainSplitMergeInfo& splitmerge) override {
+        const DialogResult result = FakeChartCoreDialogs::EditCarManagementInfo(rosters, trains, splitmerge);
+        if (result == DialogResult::OK && !rosters.GetCarManagementItems().empty())
+            rosters.GetCarManagementItems().erase(rosters.GetCarManagementItems().begin());
+        return result;
+    }
+};
+
 class UndoRedoTest : public ::testing::Test {
 public:  // the command table below drives the window through the fixture
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         file = dir.filePath("diagram.xml");
         std::filesystem::copy_file(VELMARIK_SOURCE_DIR "/examples/velmarik_main_line.xml", file.toStdString());
-        EditorPorts ports{&messages, &files, &clipboard, nullptr, dir.filePath("settings.ini")};
+        EditorPorts ports{&messages, &files, &clipboard, bScriptedDialogs ? &dialogs : nullptr,
+                          dir.filePath("settings.ini")};
         window = std::make_unique<MainWindow>(ports);
         window->show();
         ASSERT_TRUE(window->OpenFile(file));
@@ -93,6 +112,8 @@ public:  // the command table below drives the window through the fixture
     FakeMessageBox messages;
     FakeFileDialog files;
     FakeClipboard clipboard;
+    bool bScriptedDialogs = false;  // the dialog port: the Qt dialogs, or these scripted ones
+    ScriptedDialogs dialogs;
     std::unique_ptr<MainWindow> window;
     int stopRow = -1;  // once set, the row StopRow keeps to
 };
@@ -181,40 +202,199 @@ std::vector<CommandCase> Commands() {
     };
 }
 
-TEST_F(UndoRedoTest, EveryCommandUndoneGivesTheBytesBeforeItAndRedoneTheBytesAfterIt) {
-    for (const CommandCase& command : Commands()) {
-        SCOPED_TRACE(command.step);
-        std::filesystem::copy_file(VELMARIK_SOURCE_DIR "/examples/velmarik_main_line.xml", file.toStdString(),
-                                   std::filesystem::copy_options::overwrite_existing);
-        ASSERT_TRUE(window->OpenFile(file));
-        if (command.prepare) {
-            stopRow = StopRow();
-            command.prepare(*this);
-            ASSERT_TRUE(window->SaveDiagram());
-            ASSERT_TRUE(window->OpenFile(file));
-        }
-        ASSERT_FALSE(Action("actionUndo")->isEnabled());
-        const std::string before = Bytes();
-        command.run(*this);
-        const std::string after = Bytes();
-        ASSERT_TRUE(after != before) << "the command changed nothing";
-        EXPECT_TRUE(Core().Modified());
-        ASSERT_TRUE(Action("actionUndo")->isEnabled());
-        EXPECT_EQ(Action("actionUndo")->text(), QString::fromUtf8("元に戻す: ") + QString::fromUtf8(command.step));
-        EXPECT_EQ(window->History().UndoCount(), 1u) << "one command is one step";
+// Runs the command on the freshly opened example, undoes and redoes it.
+void CheckUndoRedo(UndoRedoTest& t, const CommandCase& command) {
+    SCOPED_TRACE(command.step);
+    std::filesystem::copy_file(VELMARIK_SOURCE_DIR "/examples/velmarik_main_line.xml", t.file.toStdString(),
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(t.window->OpenFile(t.file));
+    if (command.prepare) {
+        t.stopRow = t.StopRow();
+        command.prepare(t);
+        ASSERT_TRUE(t.window->SaveDiagram());
+        ASSERT_TRUE(t.window->OpenFile(t.file));
+    }
+    ASSERT_FALSE(t.Action("actionUndo")->isEnabled());
+    const std::string before = t.Bytes();
+    command.run(t);
+    const std::string after = t.Bytes();
+    ASSERT_TRUE(after != before) << "the command changed nothing";
+    EXPECT_TRUE(t.Core().Modified());
+    ASSERT_TRUE(t.Action("actionUndo")->isEnabled());
+    EXPECT_EQ(t.Action("actionUndo")->text(), QString::fromUtf8("元に戻す: ") + QString::fromUtf8(command.step));
+    EXPECT_EQ(t.window->History().UndoCount(), 1u) << "one command is one step";
 
-        Action("actionUndo")->trigger();
-        EXPECT_TRUE(Bytes() == before);
-        EXPECT_FALSE(Core().Modified()) << "back at the opened file";
-        EXPECT_EQ(Action("actionRedo")->text(), QString::fromUtf8("やり直し: ") + QString::fromUtf8(command.step));
-        Action("actionRedo")->trigger();
-        EXPECT_TRUE(Bytes() == after);
-        EXPECT_TRUE(Core().Modified());
-        // The grids show the restored trains.
-        EXPECT_EQ(window->GridModel(true)->columnCount(),
-                  TimetableGridLayout::kTrainColumnOffset + Core().GetTrainInfo().GetTrainCount(true));
-        Core().SetModified(false);  // nothing to ask before the next case opens the file again
-        stopRow = -1;
+    t.Action("actionUndo")->trigger();
+    EXPECT_TRUE(t.Bytes() == before);
+    EXPECT_FALSE(t.Core().Modified()) << "back at the opened file";
+    EXPECT_EQ(t.Action("actionRedo")->text(), QString::fromUtf8("やり直し: ") + QString::fromUtf8(command.step));
+    t.Action("actionRedo")->trigger();
+    EXPECT_TRUE(t.Bytes() == after);
+    EXPECT_TRUE(t.Core().Modified());
+    // The grids show the restored trains.
+    EXPECT_EQ(t.window->GridModel(true)->columnCount(),
+              TimetableGridLayout::kTrainColumnOffset + t.Core().GetTrainInfo().GetTrainCount(true));
+    t.Core().SetModified(false);  // nothing to ask before the next case opens the file again
+    t.stopRow = -1;
+}
+
+TEST_F(UndoRedoTest, EveryCommandUndoneGivesTheBytesBeforeItAndRedoneTheBytesAfterIt) {
+    for (const CommandCase& command : Commands()) CheckUndoRedo(*this, command);
+}
+
+// The commands that open a dialog, answered by script (the dialogs themselves are tested with
+// their commands): each is one step, undone to the bytes before it.
+class DialogUndoRedoTest : public UndoRedoTest {
+public:
+    void SetUp() override {
+        bScriptedDialogs = true;
+        UndoRedoTest::SetUp();
+    }
+    // The first down train current and selected in the down timetable.
+    void SelectFirstDownTrain() { SelectDownCell(StopRow(), TimetableGridLayout::kTrainColumnOffset); }
+};
+
+std::vector<CommandCase> DialogCommands() {
+    auto trigger = [](const char* action) {
+        return [action](UndoRedoTest& t) {
+            QAction* a = t.Action(action);
+            ASSERT_NE(a, nullptr) << action;
+            ASSERT_TRUE(a->isEnabled()) << action;
+            a->trigger();
+        };
+    };
+    // The command given from the first down train's cell in the down timetable.
+    auto onFirstDownTrain = [trigger](const char* action) {
+        return [trigger, action](UndoRedoTest& t) {
+            static_cast<DialogUndoRedoTest&>(t).SelectFirstDownTrain();
+            trigger(action)(t);
+        };
+    };
+    auto then = [](std::function<void(UndoRedoTest&)> first, std::function<void(UndoRedoTest&)> second) {
+        return [first, second](UndoRedoTest& t) {
+            first(t);
+            second(t);
+        };
+    };
+    return {
+        {"路線の編集", then([](UndoRedoTest& t) {
+             t.dialogs.editLines = [](LineList& lines) {
+                 lines[0]->SetName(lines[0]->Name() + "線");
+                 return DialogResult::OK;
+             };
+         }, trigger("actionEditLines"))},
+        {"駅の編集", then([](UndoRedoTest& t) {
+             t.dialogs.editStations = [](LineList& lines) {
+                 StationItem* s = lines[0]->GetStationInfo().GetStation(1);
+                 s->SetDistance(s->Distance() + 0.5f);
+                 return DialogResult::OK;
+             };
+         }, trigger("actionEditStations"))},
+        {"列車種別の設定", then([](UndoRedoTest& t) {
+             t.dialogs.editTrainTypes = [](std::vector<TrainTypeSetting>& kinds) {
+                 kinds[0].SetDrwColor(Color::FromArgb(255, 1, 2, 3));
+                 return DialogResult::OK;
+             };
+         }, trigger("actionModifyTrainSetting"))},
+        {"ダイヤグラム設定", then([](UndoRedoTest& t) {
+             t.dialogs.editDiagramSetting = [](DiagramSettingValues& v) {
+                 v.scale = v.scale == 30 ? 60 : 30;
+                 return DialogResult::OK;
+             };
+         }, trigger("actionModifyDiagramSetting"))},
+        {"時刻表設定", then([](UndoRedoTest& t) {
+             t.dialogs.editTimetableSetting = [](TimetableSetting& s) {
+                 s.SetSecondDisplayType(!s.SecondDisplayType());
+                 return true;
+             };
+         }, trigger("actionModifyTimetableSetting"))},
+        {"列車情報の変更", then([](UndoRedoTest& t) {
+             t.dialogs.editTrain = [](TrainProperties& p) {
+                 p.name = "試験";
+                 return true;
+             };
+         }, onFirstDownTrain("actionModifyTrain"))},
+        {"直通設定", then([](UndoRedoTest& t) {
+             ToOtherLineFlags flags = ToOtherLineFlags::FromTrain(*t.Down(0));
+             flags.toother_middle = !flags.toother_middle;
+             t.dialogs.toOtherLine = flags;
+         }, onFirstDownTrain("actionToOtherLineSetting"))},
+        {"時刻の一括変更", then([](UndoRedoTest& t) { t.dialogs.timeShift = TimeShiftValues{0, 1, 0, true}; },
+                               onFirstDownTrain("actionAllTimeModification"))},
+        {"列車の並べ替え", then([](UndoRedoTest& t) {
+             std::vector<int> order(static_cast<std::size_t>(t.Core().GetTrainInfo().GetTrainCount(true)));
+             std::iota(order.begin(), order.end(), 0);
+             std::swap(order[0], order[1]);
+             t.dialogs.trainSequence = order;
+         }, onFirstDownTrain("actionAllTrainModification"))},
+        {"駅での列車の並べ替え", then([](UndoRedoTest& t) {
+             t.dialogs.sequenceStation = t.Core().GetAllStationNames().at(20);
+         }, onFirstDownTrain("actionAllTrainSequenceOnStation"))},
+        {"パターンダイヤ", then([](UndoRedoTest& t) { t.dialogs.pattern = PatternDiagramValues{30, 0, 1}; },
+                              onFirstDownTrain("actionPatternDiagram"))},
+        // Numbering wants several trains: the first three.
+        {"列車番号の自動設定", then([](UndoRedoTest& t) {
+             t.dialogs.autoTrainID = AutoTrainIDValues{9101, "M", "", 1};
+             const int c = TimetableGridLayout::kTrainColumnOffset;
+             t.SelectDownCell(0, c);
+             QItemSelectionModel* cells = t.window->Grid(true)->selectionModel();
+             cells->select(QItemSelection(cells->model()->index(0, c), cells->model()->index(0, c + 2)),
+                           QItemSelectionModel::ClearAndSelect);
+         }, trigger("actionAutoTrainID"))},
+        {"CSV取込", then([](UndoRedoTest& t) {
+             const std::string path = std::string(VELMARIK_TEST_DATA) + "/csv_sjis_trailing_commas.csv";
+             t.files.answers.push_back(path);
+             t.dialogs.csvImport = [path](ChartCoreInterface& core) {
+                 CsvTrainImport import(core, true, core.Messages());
+                 const bool imported = import.ExecuteCSVImport(path);
+                 return CsvImportOutcome{DialogResult::OK, imported, {}};
+             };
+         }, onFirstDownTrain("actionCSVTrainImport"))},
+        {"自動列車設定", then([](UndoRedoTest& t) {
+             t.dialogs.editAutomaticTrainSetting = [](const std::vector<TrainTypeSetting*>&, AutomaticTrainInfo& copy) {
+                 copy.SetStationItem(AutomaticStationItem("島川", true, false));
+                 return true;
+             };
+         }, trigger("actionAutoTrainSetting"))},
+        // Every pair double track without sidings: the dialog's values replace the line settings.
+        {"線区設定", then([](UndoRedoTest& t) { t.dialogs.automaticLineSetting = AutomaticLineSettingValues{}; },
+                          trigger("actionAutoLineSetting"))},
+        // The input dialog is the editor's own: answered on the screen.
+        {"自動列車の追加", then([](UndoRedoTest& t) {
+             t.window->Tabs()->setCurrentIndex(MainWindow::DownTab);
+             QTimer::singleShot(0, [] {
+                 QWidget* dialog = QApplication::activeModalWidget();
+                 ASSERT_NE(dialog, nullptr);
+                 auto* kind = dialog->findChild<QComboBox*>("TraintypeComboBox");
+                 auto* end = dialog->findChild<QComboBox*>("EndStnComboBox");
+                 ASSERT_TRUE(kind && end);
+                 kind->setCurrentIndex(kind->findText(QString::fromUtf8("普通")));
+                 end->setCurrentIndex(end->findText(QString::fromUtf8("岡松")));
+                 dialog->findChild<QSpinBox*>("HourNumericUpDown")->setValue(8);
+                 dialog->findChild<QSpinBox*>("MinuteNumericUpDown")->setValue(15);
+                 dialog->findChild<QRadioButton*>("CrossingYesRadioButton")->setChecked(true);
+                 QTest::mouseClick(dialog->findChild<QWidget*>("OKButton"), Qt::LeftButton);
+             });
+         }, trigger("actionAddAutomaticTrain"))},
+        {"車両運用の一覧", then([](UndoRedoTest& t) { t.dialogs.carManagementResult = DialogResult::OK; },
+                              trigger("actionCarManagementInfo"))},
+        {"分割/併合情報", then([](UndoRedoTest& t) {
+             const TrainItem& train = *t.Down(0);
+             const std::string id = train.ID();
+             const std::string from = train.GetStartStopStationsInfo().StartStnName();
+             const std::string to = train.GetStartStopStationsInfo().EndStnName();
+             t.dialogs.editTrainSplitMerge = [id, from, to](TrainSplitMergeInfo& copy) {
+                 copy.AddNewItem(id, from, to);
+                 return DialogResult::OK;
+             };
+         }, onFirstDownTrain("actionTrainSplitMergeFromTimetable"))},
+    };
+}
+
+TEST_F(DialogUndoRedoTest, EveryDialogCommandUndoneGivesTheBytesBeforeItAndRedoneTheBytesAfterIt) {
+    for (const CommandCase& command : DialogCommands()) {
+        dialogs = ScriptedDialogs{};
+        CheckUndoRedo(*this, command);
     }
 }
 

@@ -1,5 +1,5 @@
 // Generating a train as the editor does, on the bundled example: a local that waits at a new siding
-// for the train behind it, settings that do not lead through (naming the gap), and a train that stopped
+// for the limited express behind it, settings that do not lead through (naming the gap), and a train that stopped
 // short, which is kept only when the planner says so.
 #include "editorcore/automatictraingeneration.h"
 
@@ -30,37 +30,61 @@ protected:
     AutomaticTrainRequest request;
 };
 
-TEST_F(AutomaticTrainGenerationTest, ALocalWaitsAtTheNewSidingForTheTrainBehindAndIsAdded) {
-    core.ATrnInfo().SetStationItem(AutomaticStationItem("島川", true, false));
+// With a siding at 宮宮 the local leaving 中岡 at 9:18 lets the limited express 5057 pass there;
+// without it, it is held at 中岡 till the express has left.
+TEST_F(AutomaticTrainGenerationTest, ALocalWaitsAtTheNewSidingForTheExpressBehindAndIsAdded) {
+    request.endstn = "西新";
+    request.starttime = DateTime::OnReferenceDay(9, 18, 0);
     request.bIsCrossingConsidered = true;
-    const int before = core.GetTrainInfo().GetTrainCount(true);
-
-    const AutomaticTrainGeneration g = GenerateAutomaticTrain(core, request, messages);
-
-    ASSERT_TRUE(g.added) << messages.Texts().front();
-    EXPECT_EQ(g.outcome.waitCount, 1);
-    EXPECT_EQ(g.index, before);
-    const TrainItem* train = core.GetTrainInfo().GetTrain(true, g.index);
-    EXPECT_EQ(train->GetStopTimeSpan("島川"), TimeSpan(0, 2, 30)) << "30 s by the settings, held till a headway behind the other";
-    // Meanwhile the train it waits for passes 島川 (without the new siding it would wait at 宮谷).
-    const DateTime arrival = train->GetTime(false, "島川"), departure = train->GetTime(true, "島川");
+    TempChartCoreInterface temp(core);
+    temp.InitializeTempChartCore();
+    RunAuditInterface audit(core, temp, core.ExFuncLib());
+    struct Case {
+        bool siding;
+        const char* heldAt;
+        DateTime from, to;  // the hold there
+        const char* summary;
+    } cases[] = {
+        {true, "宮宮", DateTime::OnReferenceDay(9, 23, 0), DateTime::OnReferenceDay(9, 26, 0),
+         "（普通・下り）を作成しました: 中岡 9:18:00発 → 西新 9:51:00着\n他の列車のための待ち合わせ: 1回"},
+        {false, "中岡", DateTime::OnReferenceDay(9, 18, 0), DateTime::OnReferenceDay(9, 23, 0),
+         "（普通・下り）を作成しました: 中岡 9:23:00発 → 西新 9:53:30着\n他の列車のための待ち合わせ: 1回"},
+    };
     const std::vector<std::string> names = core.GetAllStationNames();
     const StationMap stations = core.GetStationsDic();
-    std::string overtaking;
-    for (const auto& t : core.GetTrainInfo().GetTrains(true)) {
-        if (t.get() == train) continue;
-        const DateTime at = core.GetTimeAtThisStation(true, "島川", *t, names, stations);
-        if (at >= arrival && at <= departure) overtaking = t->ID();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heldAt);
+        core.ATrnInfo().SetStationItem(AutomaticStationItem("宮宮", c.siding, core.ATrnInfo().GetIsExchangePossible("宮宮")));
+        messages.shown.clear();
+        const int before = core.GetTrainInfo().GetTrainCount(true);
+        const std::unique_ptr<IAutoTrainCheck> check = audit.CreateTrainCrossingCheck(true);
+
+        const AutomaticTrainGeneration g = GenerateAutomaticTrain(core, request, messages, check.get());
+
+        ASSERT_TRUE(g.added) << messages.Texts().front();
+        EXPECT_TRUE(g.outcome.IsCleanSuccess()) << "the crossing check finds nothing";
+        EXPECT_EQ(g.outcome.waitCount, 1);
+        EXPECT_EQ(g.index, before);
+        const TrainItem* train = core.GetTrainInfo().GetTrain(true, g.index);
+        const DateTime from = c.siding ? train->GetTime(false, c.heldAt) : request.starttime;
+        EXPECT_EQ(from, c.from);
+        EXPECT_EQ(train->GetTime(true, c.heldAt), c.to);
+        // Meanwhile only the limited express passes there.
+        std::vector<std::string> passing;
+        for (const auto& t : core.GetTrainInfo().GetTrains(true)) {
+            const DateTime at = core.GetTimeAtThisStation(true, c.heldAt, *t, names, stations);
+            if (t.get() != train && !at.IsEmpty() && at >= c.from && at <= c.to) passing.push_back(t->ID());
+        }
+        EXPECT_EQ(passing, std::vector<std::string>{"5057"});
+        EXPECT_EQ(core.dgSetting().GetTrainTypeString(core.GetTrainInfo().FindTrain("5057")->Type()), "特急");
+        EXPECT_EQ(train->GetStartStopStationsInfo().StartStnName(), "中岡") << "its derived stations are set up";
+        EXPECT_TRUE(core.Modified());
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.Last().caption, kAutomaticTrainCaption);
+        EXPECT_EQ(messages.Last().icon, MessageIcon::Information);
+        EXPECT_EQ(messages.Last().text, "列車 " + train->ID() + c.summary);
+        core.GetTrainInfo().RemoveTrain(true, g.index);
     }
-    EXPECT_EQ(overtaking, "1043M");
-    EXPECT_EQ(train->GetStartStopStationsInfo().StartStnName(), "中岡") << "its derived stations are set up";
-    EXPECT_TRUE(core.Modified());
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.Last().caption, kAutomaticTrainCaption);
-    EXPECT_EQ(messages.Last().icon, MessageIcon::Information);
-    EXPECT_EQ(messages.Last().text, "列車 " + train->ID() +
-                                        "（普通・下り）を作成しました: 中岡 8:15:00発 → 岡松 8:54:30着\n"
-                                        "他の列車のための待ち合わせ: 1回");
 }
 
 TEST_F(AutomaticTrainGenerationTest, SettingsThatDoNotLeadThroughAreRefusedNamingTheGap) {
