@@ -60,6 +60,18 @@ std::optional<long> DayNumber(std::string_view d) {
     return static_cast<long>(era) * 146097 + doe - 719468;
 }
 
+// "RRGGBB" as a number, or nullopt.
+std::optional<unsigned> HexColor(std::string_view t) {
+    if (t.size() != 6) return std::nullopt;
+    unsigned v = 0;
+    for (const char ch : t) {
+        const int d = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+        if (d < 0) return std::nullopt;
+        v = v * 16 + static_cast<unsigned>(d);
+    }
+    return v;
+}
+
 double Haversine(double lat1, double lon1, double lat2, double lon2) {
     constexpr double kRad = 3.14159265358979323846 / 180.0;
     const double dlat = (lat2 - lat1) * kRad, dlon = (lon2 - lon1) * kRad;
@@ -678,17 +690,20 @@ private:
                         ", more than the " + std::to_string(options_.maxTrains) + " a diagram is made for");
 
         if (options_.kindsByRoute) {
+            int badColors = 0;
             for (const std::string& id : routeOrder_) {
                 const GtfsRouteInfo* r = Route(id);
                 Color c = Color::FromArgb(255, 0, 0, 0);
-                if (r && r->color.size() == 6) {
-                    const auto v = std::stoul(r->color, nullptr, 16);
-                    c = Color::FromArgb(255, static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>(v & 0xFF));
+                if (const auto v = r ? HexColor(r->color) : std::nullopt) {
+                    c = Color::FromArgb(255, static_cast<int>((*v >> 16) & 0xFF), static_cast<int>((*v >> 8) & 0xFF), static_cast<int>(*v & 0xFF));
+                } else if (r && !r->color.empty()) {
+                    ++badColors;
                 }
                 kindOfRoute_[id] = static_cast<int>(diagram_.kinds.size());
                 diagram_.kinds.emplace_back(r && !r->shortName.empty() ? r->shortName : id, c, LineType::NarrowSolid,
                                             StopPassType::ArrowStopPass);
             }
+            if (badColors) Note(std::to_string(badColors) + " route_color(s) that are not six hex digits drawn in black");
         } else {
             diagram_.kinds.emplace_back("普通", Color::FromArgb(255, 0, 0, 0), LineType::NarrowSolid, StopPassType::ArrowStopPass);
             diagram_.kinds.emplace_back("急行", Color::FromArgb(255, 255, 0, 0), LineType::ThickSolid, StopPassType::CircleStopPass);

@@ -199,3 +199,31 @@ TEST(GtfsImport, FailuresSayWhyAndChangeNothing) {
     EXPECT_EQ(gtfs::Import(*noColumn, o, core).error, "bad: routes.txt: line 1: the column route_id is missing");
     EXPECT_EQ(Text(core), before);
 }
+
+// A one-route feed from the given routes.txt.
+std::unique_ptr<gtfs::Feed> SmallFeed(const std::string& routes) {
+    return gtfs::MemoryFeed("small", {
+        {"routes.txt", routes},
+        {"calendar.txt", "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date\nW,1,1,1,1,1,1,1,20260101,20261231\n"},
+        {"trips.txt", "route_id,service_id,trip_id\nR,W,T\n"},
+        {"stops.txt", "stop_id,stop_name\nA,A\nB,B\n"},
+        {"stop_times.txt", "trip_id,arrival_time,departure_time,stop_id,stop_sequence\nT,6:00:00,6:00:00,A,1\nT,6:06:00,6:06:00,B,2\n"},
+    });
+}
+
+TEST(GtfsImport, AColourThatIsNotHexIsDrawnInBlackAndSaid) {
+    GtfsImportOptions o;
+    o.routes = {"M"};
+    o.date = "20261224";
+    o.kindsByRoute = true;
+    for (const char* color : {"ZZZZZZ", "-1-1-1", "12345"}) {
+        auto feed = SmallFeed(std::string("route_id,route_short_name,route_color\nR,M,") + color + "\n");
+        ChartCoreInterface core;
+        const GtfsImportResult r = gtfs::Import(*feed, o, core);
+        ASSERT_TRUE(r.ok()) << color << ": " << r.error;
+        EXPECT_EQ(core.dgSetting().GetTrainTypeSettings()[0]->DrwColor(), Color::FromArgb(255, 0, 0, 0)) << color;
+        EXPECT_NE(std::find(r.report.begin(), r.report.end(), "1 route_color(s) that are not six hex digits drawn in black"),
+                  r.report.end())
+            << color;
+    }
+}
