@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "apps/velmarik/commands/analysiscommands.h"
+#include "apps/velmarik/commands/importcommands.h"
 #include "apps/velmarik/commands/operationcommands.h"
 #include "apps/velmarik/commands/routecommands.h"
 #include "apps/velmarik/commands/settingcommands.h"
@@ -78,6 +79,7 @@ MainWindow::MainWindow(EditorPorts ports, QWidget* parent)
         ports.dialogs = ownDialogs_.get();
     }
     messages_ = ports.messages;
+    files_ = ports.files;
     dialogs_ = ports.dialogs;
     core_->SetPlatform(ChartCorePlatform{ports.messages, ports.clipboard, ports.dialogs, ports.files});
     session_ = std::make_unique<DocumentSession>(*core_, *temp_, *ports.messages, *ports.files);
@@ -103,6 +105,7 @@ MainWindow::MainWindow(EditorPorts ports, QWidget* parent)
     groups_.push_back(std::make_unique<TimetableToolCommands>(*this));
     groups_.push_back(std::make_unique<OperationCommands>(*this));
     groups_.push_back(std::make_unique<AnalysisCommands>(*this));
+    groups_.push_back(std::make_unique<ImportCommands>(*this));
     for (auto& group : groups_) group->Install();
 
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {

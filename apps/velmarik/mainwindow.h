@@ -85,6 +85,7 @@ public:
     // A disabled item for a command whose dialog does not exist yet.
     QAction* AddUnavailable(QMenu* menu, const char* text);
     IMessageBox& Messages() const { return *messages_; }
+    IFileDialog& Files() const { return *files_; }
     ChartCoreDialogs& Dialogs() const { return *dialogs_; }
     bool HasDiagram() const;
     // The direction of the grid tab shown, or nullopt on the diagram tab.
@@ -150,6 +151,7 @@ private:
     std::unique_ptr<IClipboard> ownClipboard_;
     std::unique_ptr<ChartCoreDialogs> ownDialogs_;
     IMessageBox* messages_ = nullptr;
+    IFileDialog* files_ = nullptr;
     ChartCoreDialogs* dialogs_ = nullptr;
     std::unique_ptr<DocumentSession> session_;
     QString settingsFile_;

@@ -334,12 +334,17 @@ private:
                     ++unordered;
                     break;
                 }
-            if (t.stops.size() < 2) ++empty;
+            // A platform is its parent station; a stop at the same station again is one visit.
+            for (const StopTime& st : t.stops) {
+                const std::string k = StationKey(st.stop);
+                if (t.stations.empty() || t.stations.back() != k) t.stations.push_back(k);
+            }
+            if (t.stations.size() < 2) ++empty;
         }
         if (unordered) Note(std::to_string(unordered) + " trip(s) with stops of the same stop_sequence kept in file order");
-        trips_.erase(std::remove_if(trips_.begin(), trips_.end(), [](const Trip& t) { return t.stops.size() < 2; }), trips_.end());
-        if (empty) Note(std::to_string(empty) + " trip(s) with fewer than two stops left out");
-        if (trips_.empty()) return Fail(feed_.Name() + ": the chosen trips have no stop times");
+        trips_.erase(std::remove_if(trips_.begin(), trips_.end(), [](const Trip& t) { return t.stations.size() < 2; }), trips_.end());
+        if (empty) Note(std::to_string(empty) + " trip(s) that call at fewer than two stations left out");
+        if (trips_.empty()) return Fail(feed_.Name() + ": no chosen trip calls at two stations or more (stop_times.txt)");
         // Frequencies were keyed by the index before the clean-up.
         std::map<std::size_t, std::vector<Frequency>> byTrip;
         for (std::size_t i = 0; i < trips_.size(); ++i) {
@@ -351,19 +356,16 @@ private:
         return true;
     }
 
-    // Stops become stations: a platform is its parent station; names are made unique.
+    // The station of a stop: a platform's is its parent station.
+    std::string StationKey(const std::string& stop) {
+        const Stop& s = stops_[stop];
+        return !s.parent.empty() && stops_.count(s.parent) ? s.parent : stop;
+    }
+
+    // The stations of the trips kept, with names made unique.
     void StationKeys() {
-        auto key = [this](const std::string& stop) {
-            const Stop& s = stops_[stop];
-            return !s.parent.empty() && stops_.count(s.parent) ? s.parent : stop;
-        };
-        for (Trip& t : trips_) {
-            for (const StopTime& st : t.stops) {
-                const std::string k = key(st.stop);
-                if (t.stations.empty() || t.stations.back() != k) t.stations.push_back(k);
-                stationOf_[st.stop] = k;
-            }
-        }
+        for (const Trip& t : trips_)
+            for (const StopTime& st : t.stops) stationOf_[st.stop] = StationKey(st.stop);
         std::map<std::string, std::vector<std::string>> byName;
         for (const auto& [stop, k] : stationOf_) {
             (void)stop;
@@ -915,6 +917,18 @@ GtfsSummary GtfsImport::ReadSummary(const std::string& feedPath) {
         return s;
     }
     return gtfs::ReadSummary(*feed);
+}
+
+GtfsImportResult GtfsImport::Preview(const std::string& feedPath, const GtfsImportOptions& options) {
+    ChartCoreInterface scratch;
+    return Import(feedPath, options, scratch);
+}
+
+std::string GtfsRouteLabel(const GtfsRouteInfo& route) {
+    std::string label = route.id;
+    for (const std::string* part : {&route.shortName, &route.longName})
+        if (!part->empty() && *part != route.id) label += "  " + *part;
+    return label + " (" + std::to_string(route.trips) + " trips)";
 }
 
 GtfsImportResult GtfsImport::Import(const std::string& feedPath, const GtfsImportOptions& options, ChartCoreInterface& core) {

@@ -227,3 +227,36 @@ TEST(GtfsImport, AColourThatIsNotHexIsDrawnInBlackAndSaid) {
             << color;
     }
 }
+
+TEST(GtfsImport, ATripThatStaysAtOneStationIsLeftOut) {
+    GtfsImportOptions o;
+    o.routes = {"M"};
+    o.date = "20261224";
+    const std::string routes = "route_id,route_short_name\nR,M\n";
+    // T calls at A twice (two platforms of one station): no line can be drawn from it.
+    auto feed = gtfs::MemoryFeed("small", {
+        {"routes.txt", routes},
+        {"calendar.txt", "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date\nW,1,1,1,1,1,1,1,20260101,20261231\n"},
+        {"trips.txt", "route_id,service_id,trip_id\nR,W,T\nR,W,U\n"},
+        {"stops.txt", "stop_id,stop_name,parent_station\nA,A,\nA2,A platform 2,A\nB,B,\n"},
+        {"stop_times.txt", "trip_id,arrival_time,departure_time,stop_id,stop_sequence\nT,6:00:00,6:00:00,A,1\nT,6:06:00,6:06:00,A2,2\n"
+                           "U,7:00:00,7:00:00,A,1\nU,7:06:00,7:06:00,B,2\n"},
+    });
+    ChartCoreInterface core;
+    const GtfsImportResult r = gtfs::Import(*feed, o, core);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.stationCount, 2);
+    EXPECT_EQ(r.downTrains + r.upTrains, 1);
+    EXPECT_NE(std::find(r.report.begin(), r.report.end(), "1 trip(s) that call at fewer than two stations left out"), r.report.end());
+
+    auto only = gtfs::MemoryFeed("small", {
+        {"routes.txt", routes},
+        {"calendar.txt", "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date\nW,1,1,1,1,1,1,1,20260101,20261231\n"},
+        {"trips.txt", "route_id,service_id,trip_id\nR,W,T\n"},
+        {"stops.txt", "stop_id,stop_name\nA,A\n"},
+        {"stop_times.txt", "trip_id,arrival_time,departure_time,stop_id,stop_sequence\nT,6:00:00,6:00:00,A,1\nT,6:06:00,6:06:00,A,2\n"},
+    });
+    ChartCoreInterface untouched;
+    EXPECT_EQ(gtfs::Import(*only, o, untouched).error, "small: no chosen trip calls at two stations or more (stop_times.txt)");
+    EXPECT_FALSE(untouched.Modified());
+}
