@@ -64,6 +64,7 @@ FormGtfsImport::FormGtfsImport(QWidget* parent) : QDialog(parent) {
     routeList_->setObjectName("RouteList");
     branchRouteList_ = new QListWidget(this);
     branchRouteList_->setObjectName("BranchRouteList");
+    for (QListWidget* list : {routeList_, branchRouteList_}) list->setMinimumWidth(230);
     serviceDate_ = new QCalendarWidget(this);
     serviceDate_->setObjectName("ServiceDateCalendar");
     serviceDate_->setGridVisible(true);
