@@ -51,7 +51,9 @@ std::optional<long> DayNumber(std::string_view d) {
     const auto v = ParseLong(d);
     if (!v) return std::nullopt;
     const int y = static_cast<int>(*v / 10000), m = static_cast<int>(*v / 100 % 100), day = static_cast<int>(*v % 100);
-    if (m < 1 || m > 12 || day < 1 || day > 31) return std::nullopt;
+    static const int kMonthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (m < 1 || m > 12 || day < 1 || day > kMonthDays[m - 1] || (m == 2 && day == 29 && !leap)) return std::nullopt;
     const int yy = y - (m <= 2 ? 1 : 0);
     const int era = (yy >= 0 ? yy : yy - 399) / 400;
     const int yoe = yy - era * 400;

@@ -174,6 +174,13 @@ TEST(GtfsImport, FailuresSayWhyAndChangeNothing) {
     GtfsImportOptions badDate = Weekday();
     badDate.date = "2026-12-24";
     EXPECT_EQ(GtfsImport::Import(kFeed, badDate, core).error, "the service date \"2026-12-24\" is not a date YYYYMMDD");
+    // Days a month does not have are no dates (they would count on into the next month).
+    for (const char* day : {"20260231", "20260229", "20261131"}) {
+        badDate.date = day;
+        EXPECT_EQ(GtfsImport::Import(kFeed, badDate, core).error, std::string("the service date \"") + day + "\" is not a date YYYYMMDD");
+    }
+    badDate.date = "20280229";  // a leap day
+    EXPECT_NE(GtfsImport::Import(kFeed, badDate, core).error.find("no trip on 20280229"), std::string::npos);
     GtfsImportOptions saturday = Weekday();
     saturday.routes = {"B"};
     saturday.branchRoutes.clear();
