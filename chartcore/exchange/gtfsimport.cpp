@@ -176,15 +176,21 @@ private:
                             return true;
                         });
         if (!ok) return false;
+        // A route_id names one route; a name names every route that carries it. A route chosen
+        // for the main line stays a main-line route when it is also given as a branch route.
         auto resolve = [&](const std::string& wanted, bool branch) {
-            for (const GtfsRouteInfo& r : routes_) {
-                if (r.id == wanted || (!r.shortName.empty() && r.shortName == wanted) ||
-                    (!r.longName.empty() && r.longName == wanted)) {
-                    chosen_[r.id] = branch;
-                    routeOrder_.push_back(r.id);
-                    return true;
-                }
-            }
+            std::vector<const GtfsRouteInfo*> matches;
+            for (const GtfsRouteInfo& r : routes_)
+                if (r.id == wanted) matches = {&r};
+            if (matches.empty())
+                for (const GtfsRouteInfo& r : routes_)
+                    if ((!r.shortName.empty() && r.shortName == wanted) || (!r.longName.empty() && r.longName == wanted))
+                        matches.push_back(&r);
+            if (matches.size() > 1)
+                Note("route \"" + wanted + "\" names " + std::to_string(matches.size()) + " routes; all are imported");
+            for (const GtfsRouteInfo* r : matches)
+                if (chosen_.emplace(r->id, branch).second) routeOrder_.push_back(r->id);
+            if (!matches.empty()) return true;
             std::string names;
             for (const GtfsRouteInfo& r : routes_) {
                 if (names.size() > 400) {

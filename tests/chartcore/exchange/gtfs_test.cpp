@@ -267,3 +267,43 @@ TEST(GtfsImport, ATripThatStaysAtOneStationIsLeftOut) {
     EXPECT_EQ(gtfs::Import(*only, o, untouched).error, "small: no chosen trip calls at two stations or more (stop_times.txt)");
     EXPECT_FALSE(untouched.Modified());
 }
+
+TEST(GtfsImport, ARouteNameNamesEveryRouteThatCarriesIt) {
+    // R and S share the short name M; Q's short name is R, which is also a route_id.
+    auto feed = gtfs::MemoryFeed("small", {
+        {"routes.txt", "route_id,route_short_name,route_long_name\nR,M,Main\nS,M,Main short turn\nQ,R,Other\n"},
+        {"calendar.txt", "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date\nW,1,1,1,1,1,1,1,20260101,20261231\n"},
+        {"trips.txt", "route_id,service_id,trip_id\nR,W,T\nS,W,U\nQ,W,V\n"},
+        {"stops.txt", "stop_id,stop_name\nA,A\nB,B\nC,C\n"},
+        {"stop_times.txt", "trip_id,arrival_time,departure_time,stop_id,stop_sequence\nT,6:00:00,6:00:00,A,1\nT,6:06:00,6:06:00,B,2\n"
+                           "U,7:00:00,7:00:00,A,1\nU,7:06:00,7:06:00,B,2\nV,8:00:00,8:00:00,B,1\nV,8:06:00,8:06:00,C,2\n"},
+    });
+    GtfsImportOptions o;
+    o.date = "20261224";
+    o.kindsByRoute = true;
+    struct Case {
+        std::vector<std::string> routes, branches;
+        int trains;
+        std::size_t kinds;
+        bool noted;
+    };
+    const Case cases[] = {
+        {{"M"}, {}, 2, 2, true},           // both routes of the name
+        {{"R"}, {}, 1, 1, false},          // a route_id wins over a short name
+        {{"Main"}, {}, 1, 1, false},
+        {{"R", "Q"}, {}, 2, 2, false},
+        {{"R"}, {"R", "S"}, 2, 2, false},  // R stays on the main line, and is one kind
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.routes.front() + " " + std::to_string(c.routes.size()) + "/" + std::to_string(c.branches.size()));
+        o.routes = c.routes;
+        o.branchRoutes = c.branches;
+        ChartCoreInterface core;
+        const GtfsImportResult r = gtfs::Import(*feed, o, core);
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(r.downTrains + r.upTrains, c.trains);
+        EXPECT_EQ(core.dgSetting().GetTrainTypeSettings().size(), c.kinds);
+        const bool noted = std::find(r.report.begin(), r.report.end(), "route \"M\" names 2 routes; all are imported") != r.report.end();
+        EXPECT_EQ(noted, c.noted);
+    }
+}
