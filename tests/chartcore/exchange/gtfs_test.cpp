@@ -207,11 +207,15 @@ TEST(GtfsImport, FailuresSayWhyAndChangeNothing) {
     EXPECT_EQ(Text(core), before);
 }
 
+// Service W every day of 2026.
+const std::string kEveryDay =
+    "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date\nW,1,1,1,1,1,1,1,20260101,20261231\n";
+
 // A one-route feed from the given routes.txt.
 std::unique_ptr<gtfs::Feed> SmallFeed(const std::string& routes) {
     return gtfs::MemoryFeed("small", {
         {"routes.txt", routes},
-        {"calendar.txt", "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date\nW,1,1,1,1,1,1,1,20260101,20261231\n"},
+        {"calendar.txt", kEveryDay},
         {"trips.txt", "route_id,service_id,trip_id\nR,W,T\n"},
         {"stops.txt", "stop_id,stop_name\nA,A\nB,B\n"},
         {"stop_times.txt", "trip_id,arrival_time,departure_time,stop_id,stop_sequence\nT,6:00:00,6:00:00,A,1\nT,6:06:00,6:06:00,B,2\n"},
@@ -243,7 +247,7 @@ TEST(GtfsImport, ATripThatStaysAtOneStationIsLeftOut) {
     // T calls at A twice (two platforms of one station): no line can be drawn from it.
     auto feed = gtfs::MemoryFeed("small", {
         {"routes.txt", routes},
-        {"calendar.txt", "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date\nW,1,1,1,1,1,1,1,20260101,20261231\n"},
+        {"calendar.txt", kEveryDay},
         {"trips.txt", "route_id,service_id,trip_id\nR,W,T\nR,W,U\n"},
         {"stops.txt", "stop_id,stop_name,parent_station\nA,A,\nA2,A platform 2,A\nB,B,\n"},
         {"stop_times.txt", "trip_id,arrival_time,departure_time,stop_id,stop_sequence\nT,6:00:00,6:00:00,A,1\nT,6:06:00,6:06:00,A2,2\n"
@@ -258,7 +262,7 @@ TEST(GtfsImport, ATripThatStaysAtOneStationIsLeftOut) {
 
     auto only = gtfs::MemoryFeed("small", {
         {"routes.txt", routes},
-        {"calendar.txt", "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date\nW,1,1,1,1,1,1,1,20260101,20261231\n"},
+        {"calendar.txt", kEveryDay},
         {"trips.txt", "route_id,service_id,trip_id\nR,W,T\n"},
         {"stops.txt", "stop_id,stop_name\nA,A\n"},
         {"stop_times.txt", "trip_id,arrival_time,departure_time,stop_id,stop_sequence\nT,6:00:00,6:00:00,A,1\nT,6:06:00,6:06:00,A,2\n"},
@@ -272,7 +276,7 @@ TEST(GtfsImport, ARouteNameNamesEveryRouteThatCarriesIt) {
     // R and S share the short name M; Q's short name is R, which is also a route_id.
     auto feed = gtfs::MemoryFeed("small", {
         {"routes.txt", "route_id,route_short_name,route_long_name\nR,M,Main\nS,M,Main short turn\nQ,R,Other\n"},
-        {"calendar.txt", "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date\nW,1,1,1,1,1,1,1,20260101,20261231\n"},
+        {"calendar.txt", kEveryDay},
         {"trips.txt", "route_id,service_id,trip_id\nR,W,T\nS,W,U\nQ,W,V\n"},
         {"stops.txt", "stop_id,stop_name\nA,A\nB,B\nC,C\n"},
         {"stop_times.txt", "trip_id,arrival_time,departure_time,stop_id,stop_sequence\nT,6:00:00,6:00:00,A,1\nT,6:06:00,6:06:00,B,2\n"
