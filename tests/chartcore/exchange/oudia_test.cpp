@@ -68,6 +68,13 @@ TEST(OuDiaFile, WritesWhatItReads) {
     const auto back = oudia::Parse(text, "x");
     ASSERT_TRUE(back.ok());
     EXPECT_EQ(back.root.Child("Rosen")->Get("Comment"), "a\\b\nc");
+
+    // The writer drops carriage returns in values, so the reader takes none into one: "西原\r"
+    // would come back as "西原" and could meet another station of that name.
+    const auto crs = oudia::Parse("FileType=OuDia.1.02\r\r\nRosen.\r\nRosenmei=\xe8\xa5\xbf\r\xe5\x8e\x9f\r\r\n.\r\n", "f");
+    ASSERT_TRUE(crs.ok()) << crs.error;
+    EXPECT_EQ(crs.root.Get("FileType"), "OuDia.1.02");
+    EXPECT_EQ(crs.root.Child("Rosen")->Get("Rosenmei"), "\xe8\xa5\xbf\xe5\x8e\x9f");
 }
 
 TEST(OuDiaTime, ReadsDigitAndColonForms) {
