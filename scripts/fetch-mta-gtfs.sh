@@ -13,6 +13,11 @@ out=${2:-$root/build/mta-gtfs/$agency}
 case $agency in
   *[!a-z0-9_]* | "") echo "fetch-mta-gtfs: the agency is a folder name of the package (mnr, lirr, subway, bus_...)" >&2; exit 2 ;;
 esac
+# The folder is replaced as a whole, so it must be new or one this script wrote (it has SOURCE).
+if [ -e "$out" ] && ! [ -f "$out/SOURCE" ]; then
+  echo "fetch-mta-gtfs: $out exists and is not a feed this script wrote; give a new folder" >&2
+  exit 2
+fi
 for tool in npm node tar unzip; do
   command -v "$tool" >/dev/null || { echo "fetch-mta-gtfs: $tool is needed" >&2; exit 1; }
 done
