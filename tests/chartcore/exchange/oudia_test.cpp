@@ -205,6 +205,10 @@ TEST(OuDiaImport, FailuresLeaveTheDiagramAsItWas) {
         {"FileType=OuDia.1.02\nRosen.\nEki.\nEkimei=A\n.\nEki.\nEkimei=B\n.\nDia.\nDiaName=x\nKudari.\n.\nNobori.\n.\n.\n.\n",
          "x.oud: line 2: the line has no train kind (Ressyasyubetsu)"},
         {"FileType=OuDia.1.02\nRosen.\nEki.\n", "x.oud: line 3: the file ends inside the node \"Eki\" opened on line 3"},
+        // Two entries of one station: no line to hang anything from.
+        {"FileType=OuDia.1.02\nRosen.\nEki.\nEkimei=A\n.\nEki.\nEkimei=A\n.\nRessyasyubetsu.\nSyubetsumei=K\n.\n"
+         "Dia.\nDiaName=x\nKudari.\n.\nNobori.\n.\n.\n.\n",
+         "x.oud: line 2: the main line has 1 station(s) of its own; at least 2 are needed"},
     };
     for (const auto& [text, error] : cases) {
         const OuDiaImportResult r = OuDiaImport::ImportBytes(text, "x.oud", {}, core);
