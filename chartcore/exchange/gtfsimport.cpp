@@ -384,6 +384,7 @@ private:
         for (auto& [name, keys] : byName) {
             for (const std::string& k : keys) {
                 names_[k] = keys.size() == 1 ? name : name + " (" + k + ")";
+                keyOfName_[names_[k]] = k;
                 if (keys.size() > 1) ++renamed;
             }
         }
@@ -556,7 +557,7 @@ private:
         for (const Trip& t : trips_)
             if (seen.insert(t.stations).second) order.push_back(&t);
         std::stable_sort(order.begin(), order.end(), [](const Trip* a, const Trip* b) { return a->stations.size() > b->stations.size(); });
-        int withoutJunction = 0;
+        int withoutJunction = 0, onMain = 0;
         for (const Trip* t : order) {
             std::vector<std::string> p = t->stations;
             if (!IsDown(*t)) std::reverse(p.begin(), p.end());
@@ -567,6 +568,13 @@ private:
                 }
                 std::size_t j = i;
                 while (j < p.size() && !place_.count(p[j])) ++j;
+                std::string dsrc;
+                const auto dist = StationDistances(*t, dsrc);
+                if (PlaceOnMainLine(p, i, j, dist, dsrc)) {
+                    onMain += static_cast<int>(j - i);
+                    i = j;
+                    continue;
+                }
                 // p[i..j) is new: a branch from the station before it to the one after it.
                 auto branch = std::make_unique<LineInfo>();
                 const int l = static_cast<int>(diagram_.lines.size());
@@ -576,8 +584,6 @@ private:
                 for (const auto& other : diagram_.lines)
                     if (!lineName.empty() && other->Name() == lineName) lineName.clear();
                 branch->SetName(lineName.empty() ? "支線" + std::to_string(l) : lineName);
-                std::string dsrc;
-                const auto dist = StationDistances(*t, dsrc);
                 const bool before = i > 0 && place_[p[i - 1]].line == 0;
                 const bool after = j < p.size() && place_[p[j]].line == 0;
                 if ((i > 0 && !before) || (j < p.size() && !after)) ++withoutJunction;
@@ -605,6 +611,9 @@ private:
                 i = j;
             }
         }
+        if (onMain)
+            Note(std::to_string(onMain) + " station(s) the longest pattern runs past or stops short of placed on the main line "
+                 "by their distance");
         if (withoutJunction)
             Note(std::to_string(withoutJunction) + " branch line(s) meet another branch line, not the main line, and have no junction there");
         result_.lineCount = static_cast<int>(diagram_.lines.size());
@@ -614,6 +623,55 @@ private:
                                   : source == "coordinates"       ? std::string("the stops' coordinates in sequence")
                                                                   : std::string("nothing (no positions): 1 km a station")) +
              "; correct them in the station dialog (駅情報)");
+        return true;
+    }
+
+    // New stations p[i..j) of a pattern that the main line's own pattern runs past (a local's
+    // stops between an express's) or stops short of (beyond its last station) belong on the main
+    // line when the trip reaches them along the main line's track: they are inserted by their
+    // distance between their neighbours, or added after its last station. False for a way round
+    // (longer than the main line between the same stations), which becomes a branch line.
+    bool PlaceOnMainLine(const std::vector<std::string>& p, std::size_t i, std::size_t j,
+                         const std::map<std::string, double>& dist, const std::string& source) {
+        StationInfo& st = diagram_.lines[0]->GetStationInfo();
+        const int count = st.GetStationCount();
+        const bool before = i > 0 && place_[p[i - 1]].line == 0;
+        const bool after = j < p.size() && place_[p[j]].line == 0;
+        auto km = [&st](int index) { return static_cast<double>(st.GetDistance(index)); };
+        std::vector<std::pair<std::string, double>> added;  // station key, km on the main line
+        if (before && after) {
+            const int a = place_[p[i - 1]].index, b = place_[p[j]].index;
+            if (a >= b) return false;
+            const double span = dist.at(p[j]) - dist.at(p[i - 1]);
+            const double mainSpan = km(b) - km(a);
+            if (source != "sequence" && span > mainSpan * 1.25 + 0.5) return false;
+            for (std::size_t k = i; k < j; ++k) {
+                const double frac = span > 0 ? (dist.at(p[k]) - dist.at(p[i - 1])) / span
+                                             : static_cast<double>(k - i + 1) / static_cast<double>(j - i + 1);
+                added.emplace_back(p[k], km(a) + std::clamp(frac, 0.0, 1.0) * mainSpan);
+            }
+        } else if (before && !after && place_[p[i - 1]].index == count - 1) {
+            double previous = km(count - 1);
+            for (std::size_t k = i; k < j; ++k) {
+                previous = std::max(previous + 0.1, km(count - 1) + std::abs(dist.at(p[k]) - dist.at(p[i - 1])));
+                added.emplace_back(p[k], previous);
+            }
+        } else {
+            return false;
+        }
+        for (const auto& [key, wanted] : added) {
+            // After every station that is nearer, strictly between its neighbours.
+            int at = 0;
+            while (at < st.GetStationCount() && km(at) <= wanted) ++at;
+            double v = std::round(wanted * 100.0) / 100.0;
+            const double low = at > 0 ? km(at - 1) : -1.0, high = at < st.GetStationCount() ? km(at) : 1e18;
+            if (v <= low || v >= high) v = high < 1e18 ? (low + high) / 2 : low + 0.1;
+            st.InsertStation(at, StationItem(names_.at(key), static_cast<float>(v), false, true, LineType::NarrowSolid,
+                                             StationType::NormalStationType, ""));
+            place_[key] = {0, at};
+            for (int k = at + 1; k < st.GetStationCount(); ++k)
+                place_[keyOfName_.at(st.GetStationNames()[static_cast<std::size_t>(k)])].index = k;
+        }
         return true;
     }
 
@@ -836,6 +894,7 @@ private:
     std::unordered_map<std::string, Stop> stops_;
     std::unordered_map<std::string, std::string> stationOf_;  // stop id -> station key
     std::unordered_map<std::string, std::string> names_;      // station key -> station name
+    std::unordered_map<std::string, std::string> keyOfName_;  // station name -> station key
     std::map<std::string, std::vector<std::pair<double, double>>> shapes_;
     std::unordered_map<std::string, Place> place_;             // station key -> line and index
     std::map<std::string, int> kindOfRoute_;

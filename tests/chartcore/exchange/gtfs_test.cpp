@@ -311,3 +311,43 @@ TEST(GtfsImport, ARouteNameNamesEveryRouteThatCarriesIt) {
         EXPECT_EQ(noted, c.noted);
     }
 }
+
+// The longest pattern is an express's: the stations the locals stop at between its stops, and
+// beyond its last, are on the main line; a way round between two of its stations is a branch.
+TEST(GtfsImport, StationsTheLongestPatternRunsPastAreOnTheMainLine) {
+    auto feed = gtfs::MemoryFeed("small", {
+        {"routes.txt", "route_id,route_short_name\nR,M\n"},
+        {"calendar.txt", kEveryDay},
+        {"trips.txt", "route_id,service_id,trip_id\nR,W,X1\nR,W,X2\nR,W,L\nR,W,E\nR,W,Y\n"},
+        {"stops.txt", "stop_id,stop_name,stop_lat,stop_lon\nA,A,35.000,139\nB,B,35.009,139\nC,C,35.018,139\n"
+                      "D,D,35.036,139\nF,F,35.045,139\nZ,Z,35.009,139.05\n"},
+        {"stop_times.txt", "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n"
+                           "X1,6:00:00,6:00:00,A,1\nX1,6:02:00,6:02:00,C,2\nX1,6:04:00,6:04:00,D,3\n"
+                           "X2,7:00:00,7:00:00,A,1\nX2,7:02:00,7:02:00,C,2\nX2,7:04:00,7:04:00,D,3\n"
+                           "L,8:00:00,8:00:00,A,1\nL,8:02:00,8:03:00,B,2\nL,8:05:00,8:05:00,C,3\n"
+                           "E,9:00:00,9:00:00,D,1\nE,9:02:00,9:02:00,F,2\n"
+                           "Y,10:00:00,10:00:00,A,1\nY,10:10:00,10:10:00,Z,2\nY,10:20:00,10:20:00,C,3\n"},
+    });
+    GtfsImportOptions o;
+    o.routes = {"M"};
+    o.date = "20261224";
+    ChartCoreInterface core;
+    const GtfsImportResult r = gtfs::Import(*feed, o, core);
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(core.GetLineCount(), 2);
+    const StationInfo& main = core.GetLineInfoList()[0]->GetStationInfo();
+    EXPECT_EQ(main.GetStationNames(), (std::vector<std::string>{"A", "B", "C", "D", "F"}));
+    EXPECT_NEAR(main.GetStationFromName("B")->Distance(), 1.0, 0.02);
+    EXPECT_NEAR(main.GetStationFromName("F")->Distance(), 5.0, 0.02);
+    const LineInfo& round = *core.GetLineInfoList()[1];
+    EXPECT_EQ(round.GetStationInfo().GetStationNames(), std::vector<std::string>{"Z"});
+    EXPECT_EQ(round.StartStnName(), "A");
+    EXPECT_EQ(round.EndStnName(), "C");
+    // The express now passes B; the local stops there.
+    EXPECT_EQ(Times(*Train(core, "X1"), "B"), "pass");
+    EXPECT_EQ(Times(*Train(core, "L"), "B"), "stop 8:02:00/8:03:00");
+    EXPECT_EQ(Train(core, "X1")->Type(), 1);
+    EXPECT_NE(std::find(r.report.begin(), r.report.end(),
+                        "2 station(s) the longest pattern runs past or stops short of placed on the main line by their distance"),
+              r.report.end());
+}
