@@ -116,6 +116,15 @@ bool DocumentSession::OpenConfirmed(const std::string& path) {
     return true;
 }
 
+bool DocumentSession::ReplaceWith(const std::function<bool()>& load) {
+    if (!ConfirmDiscardChanges()) return false;
+    if (!load()) return false;
+    fileName_.clear();
+    bHasDiagram_ = true;
+    temp_.InitializeTempChartCore();
+    return true;
+}
+
 bool DocumentSession::Close() {
     if (!bHasDiagram_) return false;
     if (!ConfirmDiscardChanges()) return false;

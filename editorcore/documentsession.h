@@ -3,6 +3,7 @@
 // current after a diagram is opened or created.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,10 @@ public:
     bool Open();                          // asks for the file
     bool OpenFile(const std::string& path);  // the file given (recent files, command line)
     bool Close();
+    // Replaces the diagram by one brought in from another format: after the unsaved-changes
+    // question, `load` fills the facade and says whether it did (a failed load must leave the
+    // diagram as it was). The new diagram has no file yet, so saving asks for one.
+    bool ReplaceWith(const std::function<bool()>& load);
     // Saves to the diagram's file, or asks for one when it has none. False when cancelled or when
     // the save failed (the reason is shown; the old file and Modified are kept).
     bool Save();

@@ -16,6 +16,7 @@
 
 #include "apps/velmarik/commands/analysiscommands.h"
 #include "apps/velmarik/commands/filecommands.h"
+#include "apps/velmarik/commands/importcommands.h"
 #include "apps/velmarik/commands/operationcommands.h"
 #include "apps/velmarik/commands/routecommands.h"
 #include "apps/velmarik/commands/settingcommands.h"
@@ -82,6 +83,7 @@ MainWindow::MainWindow(EditorPorts ports, QWidget* parent)
         ports.dialogs = ownDialogs_.get();
     }
     messages_ = ports.messages;
+    files_ = ports.files;
     dialogs_ = ports.dialogs;
     if (!ports.auditDialogs) {
         ownAuditDialogs_ = std::make_unique<QtRunAuditDialogs>(*core_, *messages_, this);
@@ -117,6 +119,7 @@ MainWindow::MainWindow(EditorPorts ports, QWidget* parent)
     groups_.push_back(std::make_unique<OperationCommands>(*this));
     groups_.push_back(std::make_unique<AnalysisCommands>(*this));
     groups_.push_back(std::make_unique<FileCommands>(*this));
+    groups_.push_back(std::make_unique<ImportCommands>(*this));
     for (auto& group : groups_) group->Install();
 
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {

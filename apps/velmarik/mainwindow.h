@@ -92,6 +92,7 @@ public:
     // A disabled item for a command whose dialog does not exist yet.
     QAction* AddUnavailable(QMenu* menu, const char* text);
     IMessageBox& Messages() const { return *messages_; }
+    IFileDialog& Files() const { return *files_; }
     ChartCoreDialogs& Dialogs() const { return *dialogs_; }
     // The analyses, on the diagram of the window, and the dialogs they open.
     RunAuditInterface& Audit() const { return *audit_; }
@@ -172,6 +173,7 @@ private:
     std::unique_ptr<IClipboard> ownClipboard_;
     std::unique_ptr<ChartCoreDialogs> ownDialogs_;
     IMessageBox* messages_ = nullptr;
+    IFileDialog* files_ = nullptr;
     ChartCoreDialogs* dialogs_ = nullptr;
     std::unique_ptr<RunAuditDialogs> ownAuditDialogs_;
     std::unique_ptr<IBusyIndicator> ownBusy_;

@@ -51,13 +51,27 @@ std::optional<long> DayNumber(std::string_view d) {
     const auto v = ParseLong(d);
     if (!v) return std::nullopt;
     const int y = static_cast<int>(*v / 10000), m = static_cast<int>(*v / 100 % 100), day = static_cast<int>(*v % 100);
-    if (m < 1 || m > 12 || day < 1 || day > 31) return std::nullopt;
+    static const int kMonthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (m < 1 || m > 12 || day < 1 || day > kMonthDays[m - 1] || (m == 2 && day == 29 && !leap)) return std::nullopt;
     const int yy = y - (m <= 2 ? 1 : 0);
     const int era = (yy >= 0 ? yy : yy - 399) / 400;
     const int yoe = yy - era * 400;
     const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + day - 1;
     const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return static_cast<long>(era) * 146097 + doe - 719468;
+}
+
+// "RRGGBB" as a number, or nullopt.
+std::optional<unsigned> HexColor(std::string_view t) {
+    if (t.size() != 6) return std::nullopt;
+    unsigned v = 0;
+    for (const char ch : t) {
+        const int d = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+        if (d < 0) return std::nullopt;
+        v = v * 16 + static_cast<unsigned>(d);
+    }
+    return v;
 }
 
 double Haversine(double lat1, double lon1, double lat2, double lon2) {
@@ -162,15 +176,21 @@ private:
                             return true;
                         });
         if (!ok) return false;
+        // A route_id names one route; a name names every route that carries it. A route chosen
+        // for the main line stays a main-line route when it is also given as a branch route.
         auto resolve = [&](const std::string& wanted, bool branch) {
-            for (const GtfsRouteInfo& r : routes_) {
-                if (r.id == wanted || (!r.shortName.empty() && r.shortName == wanted) ||
-                    (!r.longName.empty() && r.longName == wanted)) {
-                    chosen_[r.id] = branch;
-                    routeOrder_.push_back(r.id);
-                    return true;
-                }
-            }
+            std::vector<const GtfsRouteInfo*> matches;
+            for (const GtfsRouteInfo& r : routes_)
+                if (r.id == wanted) matches = {&r};
+            if (matches.empty())
+                for (const GtfsRouteInfo& r : routes_)
+                    if ((!r.shortName.empty() && r.shortName == wanted) || (!r.longName.empty() && r.longName == wanted))
+                        matches.push_back(&r);
+            if (matches.size() > 1)
+                Note("route \"" + wanted + "\" names " + std::to_string(matches.size()) + " routes; all are imported");
+            for (const GtfsRouteInfo* r : matches)
+                if (chosen_.emplace(r->id, branch).second) routeOrder_.push_back(r->id);
+            if (!matches.empty()) return true;
             std::string names;
             for (const GtfsRouteInfo& r : routes_) {
                 if (names.size() > 400) {
@@ -322,12 +342,17 @@ private:
                     ++unordered;
                     break;
                 }
-            if (t.stops.size() < 2) ++empty;
+            // A platform is its parent station; a stop at the same station again is one visit.
+            for (const StopTime& st : t.stops) {
+                const std::string k = StationKey(st.stop);
+                if (t.stations.empty() || t.stations.back() != k) t.stations.push_back(k);
+            }
+            if (t.stations.size() < 2) ++empty;
         }
         if (unordered) Note(std::to_string(unordered) + " trip(s) with stops of the same stop_sequence kept in file order");
-        trips_.erase(std::remove_if(trips_.begin(), trips_.end(), [](const Trip& t) { return t.stops.size() < 2; }), trips_.end());
-        if (empty) Note(std::to_string(empty) + " trip(s) with fewer than two stops left out");
-        if (trips_.empty()) return Fail(feed_.Name() + ": the chosen trips have no stop times");
+        trips_.erase(std::remove_if(trips_.begin(), trips_.end(), [](const Trip& t) { return t.stations.size() < 2; }), trips_.end());
+        if (empty) Note(std::to_string(empty) + " trip(s) that call at fewer than two stations left out");
+        if (trips_.empty()) return Fail(feed_.Name() + ": no chosen trip calls at two stations or more (stop_times.txt)");
         // Frequencies were keyed by the index before the clean-up.
         std::map<std::size_t, std::vector<Frequency>> byTrip;
         for (std::size_t i = 0; i < trips_.size(); ++i) {
@@ -339,19 +364,16 @@ private:
         return true;
     }
 
-    // Stops become stations: a platform is its parent station; names are made unique.
+    // The station of a stop: a platform's is its parent station.
+    std::string StationKey(const std::string& stop) {
+        const Stop& s = stops_[stop];
+        return !s.parent.empty() && stops_.count(s.parent) ? s.parent : stop;
+    }
+
+    // The stations of the trips kept, with names made unique.
     void StationKeys() {
-        auto key = [this](const std::string& stop) {
-            const Stop& s = stops_[stop];
-            return !s.parent.empty() && stops_.count(s.parent) ? s.parent : stop;
-        };
-        for (Trip& t : trips_) {
-            for (const StopTime& st : t.stops) {
-                const std::string k = key(st.stop);
-                if (t.stations.empty() || t.stations.back() != k) t.stations.push_back(k);
-                stationOf_[st.stop] = k;
-            }
-        }
+        for (const Trip& t : trips_)
+            for (const StopTime& st : t.stops) stationOf_[st.stop] = StationKey(st.stop);
         std::map<std::string, std::vector<std::string>> byName;
         for (const auto& [stop, k] : stationOf_) {
             (void)stop;
@@ -362,6 +384,7 @@ private:
         for (auto& [name, keys] : byName) {
             for (const std::string& k : keys) {
                 names_[k] = keys.size() == 1 ? name : name + " (" + k + ")";
+                keyOfName_[names_[k]] = k;
                 if (keys.size() > 1) ++renamed;
             }
         }
@@ -534,7 +557,7 @@ private:
         for (const Trip& t : trips_)
             if (seen.insert(t.stations).second) order.push_back(&t);
         std::stable_sort(order.begin(), order.end(), [](const Trip* a, const Trip* b) { return a->stations.size() > b->stations.size(); });
-        int withoutJunction = 0;
+        int withoutJunction = 0, onMain = 0;
         for (const Trip* t : order) {
             std::vector<std::string> p = t->stations;
             if (!IsDown(*t)) std::reverse(p.begin(), p.end());
@@ -545,6 +568,13 @@ private:
                 }
                 std::size_t j = i;
                 while (j < p.size() && !place_.count(p[j])) ++j;
+                std::string dsrc;
+                const auto dist = StationDistances(*t, dsrc);
+                if (PlaceOnMainLine(p, i, j, dist, dsrc)) {
+                    onMain += static_cast<int>(j - i);
+                    i = j;
+                    continue;
+                }
                 // p[i..j) is new: a branch from the station before it to the one after it.
                 auto branch = std::make_unique<LineInfo>();
                 const int l = static_cast<int>(diagram_.lines.size());
@@ -554,8 +584,6 @@ private:
                 for (const auto& other : diagram_.lines)
                     if (!lineName.empty() && other->Name() == lineName) lineName.clear();
                 branch->SetName(lineName.empty() ? "支線" + std::to_string(l) : lineName);
-                std::string dsrc;
-                const auto dist = StationDistances(*t, dsrc);
                 const bool before = i > 0 && place_[p[i - 1]].line == 0;
                 const bool after = j < p.size() && place_[p[j]].line == 0;
                 if ((i > 0 && !before) || (j < p.size() && !after)) ++withoutJunction;
@@ -583,6 +611,9 @@ private:
                 i = j;
             }
         }
+        if (onMain)
+            Note(std::to_string(onMain) + " station(s) the longest pattern runs past or stops short of placed on the main line "
+                 "by their distance");
         if (withoutJunction)
             Note(std::to_string(withoutJunction) + " branch line(s) meet another branch line, not the main line, and have no junction there");
         result_.lineCount = static_cast<int>(diagram_.lines.size());
@@ -592,6 +623,55 @@ private:
                                   : source == "coordinates"       ? std::string("the stops' coordinates in sequence")
                                                                   : std::string("nothing (no positions): 1 km a station")) +
              "; correct them in the station dialog (駅情報)");
+        return true;
+    }
+
+    // New stations p[i..j) of a pattern that the main line's own pattern runs past (a local's
+    // stops between an express's) or stops short of (beyond its last station) belong on the main
+    // line when the trip reaches them along the main line's track: they are inserted by their
+    // distance between their neighbours, or added after its last station. False for a way round
+    // (longer than the main line between the same stations), which becomes a branch line.
+    bool PlaceOnMainLine(const std::vector<std::string>& p, std::size_t i, std::size_t j,
+                         const std::map<std::string, double>& dist, const std::string& source) {
+        StationInfo& st = diagram_.lines[0]->GetStationInfo();
+        const int count = st.GetStationCount();
+        const bool before = i > 0 && place_[p[i - 1]].line == 0;
+        const bool after = j < p.size() && place_[p[j]].line == 0;
+        auto km = [&st](int index) { return static_cast<double>(st.GetDistance(index)); };
+        std::vector<std::pair<std::string, double>> added;  // station key, km on the main line
+        if (before && after) {
+            const int a = place_[p[i - 1]].index, b = place_[p[j]].index;
+            if (a >= b) return false;
+            const double span = dist.at(p[j]) - dist.at(p[i - 1]);
+            const double mainSpan = km(b) - km(a);
+            if (source != "sequence" && span > mainSpan * 1.25 + 0.5) return false;
+            for (std::size_t k = i; k < j; ++k) {
+                const double frac = span > 0 ? (dist.at(p[k]) - dist.at(p[i - 1])) / span
+                                             : static_cast<double>(k - i + 1) / static_cast<double>(j - i + 1);
+                added.emplace_back(p[k], km(a) + std::clamp(frac, 0.0, 1.0) * mainSpan);
+            }
+        } else if (before && !after && place_[p[i - 1]].index == count - 1) {
+            double previous = km(count - 1);
+            for (std::size_t k = i; k < j; ++k) {
+                previous = std::max(previous + 0.1, km(count - 1) + std::abs(dist.at(p[k]) - dist.at(p[i - 1])));
+                added.emplace_back(p[k], previous);
+            }
+        } else {
+            return false;
+        }
+        for (const auto& [key, wanted] : added) {
+            // After every station that is nearer, strictly between its neighbours.
+            int at = 0;
+            while (at < st.GetStationCount() && km(at) <= wanted) ++at;
+            double v = std::round(wanted * 100.0) / 100.0;
+            const double low = at > 0 ? km(at - 1) : -1.0, high = at < st.GetStationCount() ? km(at) : 1e18;
+            if (v <= low || v >= high) v = high < 1e18 ? (low + high) / 2 : low + 0.1;
+            st.InsertStation(at, StationItem(names_.at(key), static_cast<float>(v), false, true, LineType::NarrowSolid,
+                                             StationType::NormalStationType, ""));
+            place_[key] = {0, at};
+            for (int k = at + 1; k < st.GetStationCount(); ++k)
+                place_[keyOfName_.at(st.GetStationNames()[static_cast<std::size_t>(k)])].index = k;
+        }
         return true;
     }
 
@@ -678,17 +758,20 @@ private:
                         ", more than the " + std::to_string(options_.maxTrains) + " a diagram is made for");
 
         if (options_.kindsByRoute) {
+            int badColors = 0;
             for (const std::string& id : routeOrder_) {
                 const GtfsRouteInfo* r = Route(id);
                 Color c = Color::FromArgb(255, 0, 0, 0);
-                if (r && r->color.size() == 6) {
-                    const auto v = std::stoul(r->color, nullptr, 16);
-                    c = Color::FromArgb(255, static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>(v & 0xFF));
+                if (const auto v = r ? HexColor(r->color) : std::nullopt) {
+                    c = Color::FromArgb(255, static_cast<int>((*v >> 16) & 0xFF), static_cast<int>((*v >> 8) & 0xFF), static_cast<int>(*v & 0xFF));
+                } else if (r && !r->color.empty()) {
+                    ++badColors;
                 }
                 kindOfRoute_[id] = static_cast<int>(diagram_.kinds.size());
                 diagram_.kinds.emplace_back(r && !r->shortName.empty() ? r->shortName : id, c, LineType::NarrowSolid,
                                             StopPassType::ArrowStopPass);
             }
+            if (badColors) Note(std::to_string(badColors) + " route_color(s) that are not six hex digits drawn in black");
         } else {
             diagram_.kinds.emplace_back("普通", Color::FromArgb(255, 0, 0, 0), LineType::NarrowSolid, StopPassType::ArrowStopPass);
             diagram_.kinds.emplace_back("急行", Color::FromArgb(255, 255, 0, 0), LineType::ThickSolid, StopPassType::CircleStopPass);
@@ -811,6 +894,7 @@ private:
     std::unordered_map<std::string, Stop> stops_;
     std::unordered_map<std::string, std::string> stationOf_;  // stop id -> station key
     std::unordered_map<std::string, std::string> names_;      // station key -> station name
+    std::unordered_map<std::string, std::string> keyOfName_;  // station name -> station key
     std::map<std::string, std::vector<std::pair<double, double>>> shapes_;
     std::unordered_map<std::string, Place> place_;             // station key -> line and index
     std::map<std::string, int> kindOfRoute_;
@@ -900,6 +984,18 @@ GtfsSummary GtfsImport::ReadSummary(const std::string& feedPath) {
         return s;
     }
     return gtfs::ReadSummary(*feed);
+}
+
+GtfsImportResult GtfsImport::Preview(const std::string& feedPath, const GtfsImportOptions& options) {
+    ChartCoreInterface scratch;
+    return Import(feedPath, options, scratch);
+}
+
+std::string GtfsRouteLabel(const GtfsRouteInfo& route) {
+    std::string label = route.id;
+    for (const std::string* part : {&route.shortName, &route.longName})
+        if (!part->empty() && *part != route.id) label += "  " + *part;
+    return label + " (" + std::to_string(route.trips) + " trips)";
 }
 
 GtfsImportResult GtfsImport::Import(const std::string& feedPath, const GtfsImportOptions& options, ChartCoreInterface& core) {

@@ -57,7 +57,12 @@ public:
     // Replaces the facade's diagram only when the import succeeded.
     static GtfsImportResult Import(const std::string& feedPath, const GtfsImportOptions& options,
                                    ChartCoreInterface& core);
+    // The import run on a diagram of its own, to show what Import would bring in.
+    static GtfsImportResult Preview(const std::string& feedPath, const GtfsImportOptions& options);
 };
+
+// How a route is listed for choosing: "id  short long (n trips)".
+std::string GtfsRouteLabel(const GtfsRouteInfo& route);
 
 namespace gtfs {
 class Feed;

@@ -127,7 +127,16 @@ ParseResult Parse(std::string_view bytes, const std::string& name) {
         std::string_view line = bytes.substr(pos, end - pos);
         pos = end + 1;
         ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        // A carriage return is a line end's, wherever it stands (a "\r\r\n" end, a stray one in
+        // a value): the writer never writes one, so a name read with one would not come back.
+        // (0x0D is no Shift-JIS trail byte.)
+        std::string cleaned;
+        if (line.find('\r') != std::string_view::npos) {
+            cleaned.reserve(line.size());
+            for (const char c : line)
+                if (c != '\r') cleaned += c;
+            line = cleaned;
+        }
         if (line.empty()) continue;
         if (line == ".") {
             if (stack.size() == 1) {

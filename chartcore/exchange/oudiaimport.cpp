@@ -405,8 +405,15 @@ private:
                     e.major ? LineType::ThickSolid : LineType::NarrowSolid, StationType::NormalStationType, ""));
                 lineOf[e.name] = s;
             }
+            // The main line is what every other line hangs from: it needs two stations of its own
+            // (its entries may all repeat one station).
+            if (main && line->GetStationInfo().GetStationCount() < 2) {
+                Fail(At(*rosen_) + "the main line has " + std::to_string(line->GetStationInfo().GetStationCount()) +
+                     " station(s) of its own; at least 2 are needed");
+                return;
+            }
             if (line->GetStationInfo().GetStationCount() == 0 &&
-                (main || line->StartStnName().empty() || line->EndStnName().empty())) {
+                (line->StartStnName().empty() || line->EndStnName().empty())) {
                 Note("section " + std::to_string(s) + " holds no station of its own and is not imported");
                 continue;
             }

@@ -179,6 +179,13 @@ TEST(GtfsImport, FailuresSayWhyAndChangeNothing) {
     GtfsImportOptions badDate = Weekday();
     badDate.date = "2026-12-24";
     EXPECT_EQ(GtfsImport::Import(kFeed, badDate, core).error, "the service date \"2026-12-24\" is not a date YYYYMMDD");
+    // Days a month does not have are no dates (they would count on into the next month).
+    for (const char* day : {"20260231", "20260229", "20261131"}) {
+        badDate.date = day;
+        EXPECT_EQ(GtfsImport::Import(kFeed, badDate, core).error, std::string("the service date \"") + day + "\" is not a date YYYYMMDD");
+    }
+    badDate.date = "20280229";  // a leap day
+    EXPECT_NE(GtfsImport::Import(kFeed, badDate, core).error.find("no trip on 20280229"), std::string::npos);
     GtfsImportOptions saturday = Weekday();
     saturday.routes = {"B"};
     saturday.branchRoutes.clear();
@@ -203,4 +210,149 @@ TEST(GtfsImport, FailuresSayWhyAndChangeNothing) {
     auto noColumn = gtfs::MemoryFeed("bad", {{"routes.txt", "route_short_name\nM\n"}});
     EXPECT_EQ(gtfs::Import(*noColumn, o, core).error, "bad: routes.txt: line 1: the column route_id is missing");
     EXPECT_EQ(Text(core), before);
+}
+
+// Service W every day of 2026.
+const std::string kEveryDay =
+    "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date\nW,1,1,1,1,1,1,1,20260101,20261231\n";
+
+// A one-route feed from the given routes.txt.
+std::unique_ptr<gtfs::Feed> SmallFeed(const std::string& routes) {
+    return gtfs::MemoryFeed("small", {
+        {"routes.txt", routes},
+        {"calendar.txt", kEveryDay},
+        {"trips.txt", "route_id,service_id,trip_id\nR,W,T\n"},
+        {"stops.txt", "stop_id,stop_name\nA,A\nB,B\n"},
+        {"stop_times.txt", "trip_id,arrival_time,departure_time,stop_id,stop_sequence\nT,6:00:00,6:00:00,A,1\nT,6:06:00,6:06:00,B,2\n"},
+    });
+}
+
+TEST(GtfsImport, AColourThatIsNotHexIsDrawnInBlackAndSaid) {
+    GtfsImportOptions o;
+    o.routes = {"M"};
+    o.date = "20261224";
+    o.kindsByRoute = true;
+    for (const char* color : {"ZZZZZZ", "-1-1-1", "12345"}) {
+        auto feed = SmallFeed(std::string("route_id,route_short_name,route_color\nR,M,") + color + "\n");
+        ChartCoreInterface core;
+        const GtfsImportResult r = gtfs::Import(*feed, o, core);
+        ASSERT_TRUE(r.ok()) << color << ": " << r.error;
+        EXPECT_EQ(core.dgSetting().GetTrainTypeSettings()[0]->DrwColor(), Color::FromArgb(255, 0, 0, 0)) << color;
+        EXPECT_NE(std::find(r.report.begin(), r.report.end(), "1 route_color(s) that are not six hex digits drawn in black"),
+                  r.report.end())
+            << color;
+    }
+}
+
+TEST(GtfsImport, ATripThatStaysAtOneStationIsLeftOut) {
+    GtfsImportOptions o;
+    o.routes = {"M"};
+    o.date = "20261224";
+    const std::string routes = "route_id,route_short_name\nR,M\n";
+    // T calls at A twice (two platforms of one station): no line can be drawn from it.
+    auto feed = gtfs::MemoryFeed("small", {
+        {"routes.txt", routes},
+        {"calendar.txt", kEveryDay},
+        {"trips.txt", "route_id,service_id,trip_id\nR,W,T\nR,W,U\n"},
+        {"stops.txt", "stop_id,stop_name,parent_station\nA,A,\nA2,A platform 2,A\nB,B,\n"},
+        {"stop_times.txt", "trip_id,arrival_time,departure_time,stop_id,stop_sequence\nT,6:00:00,6:00:00,A,1\nT,6:06:00,6:06:00,A2,2\n"
+                           "U,7:00:00,7:00:00,A,1\nU,7:06:00,7:06:00,B,2\n"},
+    });
+    ChartCoreInterface core;
+    const GtfsImportResult r = gtfs::Import(*feed, o, core);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.stationCount, 2);
+    EXPECT_EQ(r.downTrains + r.upTrains, 1);
+    EXPECT_NE(std::find(r.report.begin(), r.report.end(), "1 trip(s) that call at fewer than two stations left out"), r.report.end());
+
+    auto only = gtfs::MemoryFeed("small", {
+        {"routes.txt", routes},
+        {"calendar.txt", kEveryDay},
+        {"trips.txt", "route_id,service_id,trip_id\nR,W,T\n"},
+        {"stops.txt", "stop_id,stop_name\nA,A\n"},
+        {"stop_times.txt", "trip_id,arrival_time,departure_time,stop_id,stop_sequence\nT,6:00:00,6:00:00,A,1\nT,6:06:00,6:06:00,A,2\n"},
+    });
+    ChartCoreInterface untouched;
+    EXPECT_EQ(gtfs::Import(*only, o, untouched).error, "small: no chosen trip calls at two stations or more (stop_times.txt)");
+    EXPECT_FALSE(untouched.Modified());
+}
+
+TEST(GtfsImport, ARouteNameNamesEveryRouteThatCarriesIt) {
+    // R and S share the short name M; Q's short name is R, which is also a route_id.
+    auto feed = gtfs::MemoryFeed("small", {
+        {"routes.txt", "route_id,route_short_name,route_long_name\nR,M,Main\nS,M,Main short turn\nQ,R,Other\n"},
+        {"calendar.txt", kEveryDay},
+        {"trips.txt", "route_id,service_id,trip_id\nR,W,T\nS,W,U\nQ,W,V\n"},
+        {"stops.txt", "stop_id,stop_name\nA,A\nB,B\nC,C\n"},
+        {"stop_times.txt", "trip_id,arrival_time,departure_time,stop_id,stop_sequence\nT,6:00:00,6:00:00,A,1\nT,6:06:00,6:06:00,B,2\n"
+                           "U,7:00:00,7:00:00,A,1\nU,7:06:00,7:06:00,B,2\nV,8:00:00,8:00:00,B,1\nV,8:06:00,8:06:00,C,2\n"},
+    });
+    GtfsImportOptions o;
+    o.date = "20261224";
+    o.kindsByRoute = true;
+    struct Case {
+        std::vector<std::string> routes, branches;
+        int trains;
+        std::size_t kinds;
+        bool noted;
+    };
+    const Case cases[] = {
+        {{"M"}, {}, 2, 2, true},           // both routes of the name
+        {{"R"}, {}, 1, 1, false},          // a route_id wins over a short name
+        {{"Main"}, {}, 1, 1, false},
+        {{"R", "Q"}, {}, 2, 2, false},
+        {{"R"}, {"R", "S"}, 2, 2, false},  // R stays on the main line, and is one kind
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.routes.front() + " " + std::to_string(c.routes.size()) + "/" + std::to_string(c.branches.size()));
+        o.routes = c.routes;
+        o.branchRoutes = c.branches;
+        ChartCoreInterface core;
+        const GtfsImportResult r = gtfs::Import(*feed, o, core);
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(r.downTrains + r.upTrains, c.trains);
+        EXPECT_EQ(core.dgSetting().GetTrainTypeSettings().size(), c.kinds);
+        const bool noted = std::find(r.report.begin(), r.report.end(), "route \"M\" names 2 routes; all are imported") != r.report.end();
+        EXPECT_EQ(noted, c.noted);
+    }
+}
+
+// The longest pattern is an express's: the stations the locals stop at between its stops, and
+// beyond its last, are on the main line; a way round between two of its stations is a branch.
+TEST(GtfsImport, StationsTheLongestPatternRunsPastAreOnTheMainLine) {
+    auto feed = gtfs::MemoryFeed("small", {
+        {"routes.txt", "route_id,route_short_name\nR,M\n"},
+        {"calendar.txt", kEveryDay},
+        {"trips.txt", "route_id,service_id,trip_id\nR,W,X1\nR,W,X2\nR,W,L\nR,W,E\nR,W,Y\n"},
+        {"stops.txt", "stop_id,stop_name,stop_lat,stop_lon\nA,A,35.000,139\nB,B,35.009,139\nC,C,35.018,139\n"
+                      "D,D,35.036,139\nF,F,35.045,139\nZ,Z,35.009,139.05\n"},
+        {"stop_times.txt", "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n"
+                           "X1,6:00:00,6:00:00,A,1\nX1,6:02:00,6:02:00,C,2\nX1,6:04:00,6:04:00,D,3\n"
+                           "X2,7:00:00,7:00:00,A,1\nX2,7:02:00,7:02:00,C,2\nX2,7:04:00,7:04:00,D,3\n"
+                           "L,8:00:00,8:00:00,A,1\nL,8:02:00,8:03:00,B,2\nL,8:05:00,8:05:00,C,3\n"
+                           "E,9:00:00,9:00:00,D,1\nE,9:02:00,9:02:00,F,2\n"
+                           "Y,10:00:00,10:00:00,A,1\nY,10:10:00,10:10:00,Z,2\nY,10:20:00,10:20:00,C,3\n"},
+    });
+    GtfsImportOptions o;
+    o.routes = {"M"};
+    o.date = "20261224";
+    ChartCoreInterface core;
+    const GtfsImportResult r = gtfs::Import(*feed, o, core);
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(core.GetLineCount(), 2);
+    const StationInfo& main = core.GetLineInfoList()[0]->GetStationInfo();
+    EXPECT_EQ(main.GetStationNames(), (std::vector<std::string>{"A", "B", "C", "D", "F"}));
+    EXPECT_NEAR(main.GetStationFromName("B")->Distance(), 1.0, 0.02);
+    EXPECT_NEAR(main.GetStationFromName("F")->Distance(), 5.0, 0.02);
+    const LineInfo& round = *core.GetLineInfoList()[1];
+    EXPECT_EQ(round.GetStationInfo().GetStationNames(), std::vector<std::string>{"Z"});
+    EXPECT_EQ(round.StartStnName(), "A");
+    EXPECT_EQ(round.EndStnName(), "C");
+    // The express now passes B; the local stops there.
+    EXPECT_EQ(Times(*Train(core, "X1"), "B"), "pass");
+    EXPECT_EQ(Times(*Train(core, "L"), "B"), "stop 8:02:00/8:03:00");
+    EXPECT_EQ(Train(core, "X1")->Type(), 1);
+    EXPECT_NE(std::find(r.report.begin(), r.report.end(),
+                        "2 station(s) the longest pattern runs past or stops short of placed on the main line by their distance"),
+              r.report.end());
 }

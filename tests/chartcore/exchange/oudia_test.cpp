@@ -68,6 +68,13 @@ TEST(OuDiaFile, WritesWhatItReads) {
     const auto back = oudia::Parse(text, "x");
     ASSERT_TRUE(back.ok());
     EXPECT_EQ(back.root.Child("Rosen")->Get("Comment"), "a\\b\nc");
+
+    // The writer drops carriage returns in values, so the reader takes none into one: "西原\r"
+    // would come back as "西原" and could meet another station of that name.
+    const auto crs = oudia::Parse("FileType=OuDia.1.02\r\r\nRosen.\r\nRosenmei=\xe8\xa5\xbf\r\xe5\x8e\x9f\r\r\n.\r\n", "f");
+    ASSERT_TRUE(crs.ok()) << crs.error;
+    EXPECT_EQ(crs.root.Get("FileType"), "OuDia.1.02");
+    EXPECT_EQ(crs.root.Child("Rosen")->Get("Rosenmei"), "\xe8\xa5\xbf\xe5\x8e\x9f");
 }
 
 TEST(OuDiaTime, ReadsDigitAndColonForms) {
@@ -198,6 +205,10 @@ TEST(OuDiaImport, FailuresLeaveTheDiagramAsItWas) {
         {"FileType=OuDia.1.02\nRosen.\nEki.\nEkimei=A\n.\nEki.\nEkimei=B\n.\nDia.\nDiaName=x\nKudari.\n.\nNobori.\n.\n.\n.\n",
          "x.oud: line 2: the line has no train kind (Ressyasyubetsu)"},
         {"FileType=OuDia.1.02\nRosen.\nEki.\n", "x.oud: line 3: the file ends inside the node \"Eki\" opened on line 3"},
+        // Two entries of one station: no line to hang anything from.
+        {"FileType=OuDia.1.02\nRosen.\nEki.\nEkimei=A\n.\nEki.\nEkimei=A\n.\nRessyasyubetsu.\nSyubetsumei=K\n.\n"
+         "Dia.\nDiaName=x\nKudari.\n.\nNobori.\n.\n.\n.\n",
+         "x.oud: line 2: the main line has 1 station(s) of its own; at least 2 are needed"},
     };
     for (const auto& [text, error] : cases) {
         const OuDiaImportResult r = OuDiaImport::ImportBytes(text, "x.oud", {}, core);
