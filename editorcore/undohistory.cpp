@@ -122,7 +122,7 @@ void UndoHistory::Reset() {
     std::optional<std::string> now = Snapshot();
     bKnown_ = now.has_value();
     current_ = now ? std::move(*now) : std::string();
-    savedPosition_ = 0;
+    savedPosition_ = core_.Modified() ? std::nullopt : std::optional<std::size_t>(0);
 }
 
 void UndoHistory::MarkSaved() { savedPosition_ = position_; }

@@ -31,7 +31,8 @@ public:
     explicit UndoHistory(ChartCoreInterface& core, std::size_t byteBudget = kDefaultByteBudget);
 
     // Forgets every step and takes the diagram as it is now as the saved state (after a diagram
-    // was created, opened or closed).
+    // was created, opened or closed). A diagram that is already modified (an imported one, which
+    // no file holds yet) has no saved state until it is saved.
     void Reset();
     // The diagram as it is now is what its file holds.
     void MarkSaved();

@@ -103,6 +103,21 @@ TEST_F(UndoHistoryTest, ModifiedIsClearedExactlyWhenBackAtTheSavedState) {
     EXPECT_TRUE(core.Modified()) << "the opened state is not the saved one any more";
 }
 
+// An imported diagram is modified from the start: no file holds it, so undoing back to it keeps
+// the mark and the question before closing.
+TEST_F(UndoHistoryTest, ADiagramModifiedWhenTheHistoryStartsHasNoSavedState) {
+    core.SetModified(true);
+    history.Reset();
+    ASSERT_TRUE(Rename(0, "A", "1"));
+    ASSERT_TRUE(history.Undo());
+    EXPECT_TRUE(core.Modified());
+    history.MarkSaved();
+    core.SetModified(false);
+    ASSERT_TRUE(history.Redo());
+    ASSERT_TRUE(history.Undo());
+    EXPECT_FALSE(core.Modified());
+}
+
 TEST_F(UndoHistoryTest, RecordSetsModifiedForAChangeTheCommandDidNotMark) {
     core.SetModified(false);
     Down(0).SetID("Z");
