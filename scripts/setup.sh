@@ -11,6 +11,7 @@ PACKAGES=(
   libcsv-dev libzip-dev
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
+  libtbb-dev
   qt6-base-dev
   fonts-noto-cjk
   nlohmann-json3-dev libcli11-dev

@@ -3,11 +3,19 @@
 #include "chartcore/facade/chartcoreinterface.h"
 #include "chartcore/model/externalfunclib.h"
 #include "chartcore/model/traintypesetting.h"
+#include "runaudit/analyses/analysisthreads.h"
 #include "runaudit/analyses/tripanalysis.h"
 #include "utilkit/ports/busyindicator.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
+
+#include <tbb/blocked_range.h>
+#include <tbb/enumerable_thread_specific.h>
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
 
 namespace velmarik {
 
@@ -71,6 +79,7 @@ void TotalAnalysis::StartAnalysis(bool bisurban, int nTargetStnID, DateTime morn
 }
 
 void TotalAnalysis::ExecuteTrainCrossingAnalysis(IBusyIndicator* status) {
+    traincrossinganalysis_->SetThreadCount(threadcount_);
     traincrossinganalysis_->StartAnalysis(bisurban_, status);
     score_traincrossing_ = traincrossinganalysis_->GetFinalScore();
 }
@@ -78,6 +87,7 @@ void TotalAnalysis::ExecuteTrainCrossingAnalysis(IBusyIndicator* status) {
 void TotalAnalysis::ExecuteUrbanRushAnalysis(int nTargetStnID, DateTime ms, DateTime me, DateTime es, DateTime ee) {
     urbanrushanalysis_ = std::make_unique<UrbanRushAnalysis>(nTargetStnID, ms, me, es, ee, dgInfoIntfc_,
                                                              tempDgInfoIntfc_);
+    urbanrushanalysis_->SetThreadCount(threadcount_);
     urbanrushanalysis_->StartAnalysis();
 }
 
@@ -119,32 +129,78 @@ void TotalAnalysis::InitializeSpecialRunAuditTotalScores() {
     }
 }
 
-void TotalAnalysis::ExecuteTripChanceSpeedAnalysis(IBusyIndicator* status) {
+int TotalAnalysis::EffectiveThreadCount(int nThreads) { return analysisthreads::Effective(nThreads); }
+
+void TotalAnalysis::SearchFromOrigin(TripAnalysis& trip, int i) {
     const int n = static_cast<int>(stnnames_.size());
-    TripAnalysis trip(dgInfoIntfc_, tempDgInfoIntfc_);
-    // Nothing changes the diagram during the run, so the searches share what they learn.
-    trip.SetKeepTrainDataBetweenSearches(true);
-    for (int i = 0; i < n; ++i) {
-        const std::string& origin = stnnames_[static_cast<std::size_t>(i)];
-        if (status) status->DrawString(std::string(kTotalProgressTripChance) + "[" + origin + "]");
-        for (int j = 0; j < n; ++j) {
-            if (j == i) continue;
-            trip.StartAnalysis(true, origin, stnnames_[static_cast<std::size_t>(j)], 0, 0, 24, 0);
-            PairResult& r = pairs_[static_cast<std::size_t>(i) * static_cast<std::size_t>(n) + static_cast<std::size_t>(j)];
-            r.tripcount = trip.GetTripCount();
-            r.meanspeed = trip.GetMeanTripChanceSpeed();
-            r.maximumspeed = trip.GetMaximumTripChanceSpeed();
-            r.minimumspeed = trip.GetMinimumTripChanceSpeed();
-            r.connectiontimes.clear();
-            // The connections of the last riding chance with a change of trains.
-            for (int k = r.tripcount - 1; k >= 0; --k) {
-                const int legs = trip.GetTrainCount(k);
-                if (legs < 2) continue;
-                for (int l = 0; l + 1 < legs; ++l) r.connectiontimes.push_back(trip.GetConnectionTime(k, l));
-                break;
-            }
+    const std::string& origin = stnnames_[static_cast<std::size_t>(i)];
+    for (int j = 0; j < n; ++j) {
+        if (j == i) continue;
+        trip.StartAnalysis(true, origin, stnnames_[static_cast<std::size_t>(j)], 0, 0, 24, 0);
+        PairResult& r = pairs_[static_cast<std::size_t>(i) * static_cast<std::size_t>(n) + static_cast<std::size_t>(j)];
+        r.tripcount = trip.GetTripCount();
+        r.meanspeed = trip.GetMeanTripChanceSpeed();
+        r.maximumspeed = trip.GetMaximumTripChanceSpeed();
+        r.minimumspeed = trip.GetMinimumTripChanceSpeed();
+        r.connectiontimes.clear();
+        // The connections of the last riding chance with a change of trains.
+        for (int k = r.tripcount - 1; k >= 0; --k) {
+            const int legs = trip.GetTrainCount(k);
+            if (legs < 2) continue;
+            for (int l = 0; l + 1 < legs; ++l) r.connectiontimes.push_back(trip.GetConnectionTime(k, l));
+            break;
         }
     }
+}
+
+void TotalAnalysis::ExecuteTripChanceSpeedAnalysis(IBusyIndicator* status) {
+    const int n = static_cast<int>(stnnames_.size());
+    auto progress = [&](int i) {
+        if (status)
+            status->DrawString(std::string(kTotalProgressTripChance) + "[" + stnnames_[static_cast<std::size_t>(i)] + "]");
+    };
+    const int threads = EffectiveThreadCount(threadcount_);
+    if (threads == 1 || n < 3) {
+        TripAnalysis trip(dgInfoIntfc_, tempDgInfoIntfc_);
+        // Nothing changes the diagram during the run, so the searches share what they learn.
+        trip.SetKeepTrainDataBetweenSearches(true);
+        for (int i = 0; i < n; ++i) {
+            progress(i);
+            SearchFromOrigin(trip, i);
+        }
+        return;
+    }
+
+    // The origins are independent: each thread searches whole origins with a trip search of its
+    // own (which keeps what it learns about the trains between its searches) and writes only the
+    // row of pairs_ of the origin it holds. The diagram and the derived information are only read.
+    // The progress texts are written by the calling thread alone, in origin order, as the origins
+    // are taken up.
+    tbb::enumerable_thread_specific<std::unique_ptr<TripAnalysis>> trips([this] {
+        auto trip = std::make_unique<TripAnalysis>(dgInfoIntfc_, tempDgInfoIntfc_);
+        trip->SetKeepTrainDataBetweenSearches(true);
+        return trip;
+    });
+    // started[i]: origin i has been taken up (set by the thread that takes it, read by the caller).
+    std::vector<std::atomic<bool>> started(static_cast<std::size_t>(n));
+    int reported = 0;  // the caller's own: the origins whose progress text is written
+    const std::thread::id caller = std::this_thread::get_id();
+    auto report = [&] {
+        while (reported < n && started[static_cast<std::size_t>(reported)].load(std::memory_order_acquire))
+            progress(reported++);
+    };
+    tbb::task_arena arena(threads);
+    arena.execute([&] {
+        tbb::parallel_for(tbb::blocked_range<int>(0, n, 1), [&](const tbb::blocked_range<int>& range) {
+            for (int i = range.begin(); i != range.end(); ++i) {
+                started[static_cast<std::size_t>(i)].store(true, std::memory_order_release);
+                if (std::this_thread::get_id() == caller) report();
+                SearchFromOrigin(*trips.local(), i);
+            }
+        }, tbb::simple_partitioner());
+    });
+    for (auto& s : started) s.store(true, std::memory_order_relaxed);
+    report();
 }
 
 void TotalAnalysis::InitializeTripChanceSpeedAnalysisTotalScores() {
@@ -178,6 +234,7 @@ void TotalAnalysis::InitializeTripChanceSpeedAnalysisTotalScores() {
 
 void TotalAnalysis::ExecuteStopTimeAnalysis() {
     stoptimeanalysis_ = std::make_unique<StopTimeAnalysis>(dgInfoIntfc_, tempDgInfoIntfc_);
+    stoptimeanalysis_->SetThreadCount(threadcount_);
     stoptimeanalysis_->StartAnalysis(dgInfoIntfc_.ATrnInfo());
 }
 

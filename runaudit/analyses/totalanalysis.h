@@ -22,6 +22,7 @@ class TempChartCoreInterface;
 class ExternalFuncLib;
 class IBusyIndicator;
 class TrainTypeSetting;
+class TripAnalysis;
 
 inline constexpr const char* kTotalProgressRush = "混雑時間分析中...";
 inline constexpr const char* kTotalProgressSpecial = "優等列車分析中...";
@@ -42,6 +43,13 @@ public:
                        const std::vector<std::string>& highschoolstnnames,
                        const std::vector<DateTime>& highschoolmorningtimes,
                        const std::vector<DateTime>& highschooleveningtimes, IBusyIndicator* formStatusOutput);
+
+    // How many threads the searches of a run share: 0 (the default) for every core of the machine,
+    // 1 for one thread in the order of the sequential run. The results do not depend on it.
+    void SetThreadCount(int nThreads) { threadcount_ = nThreads < 0 ? 0 : nThreads; }
+    int GetThreadCount() const { return threadcount_; }
+    // The number of threads a run with the given setting uses.
+    static int EffectiveThreadCount(int nThreads);
 
     bool IsUrban() const { return bisurban_; }
     int GetFinalScore(const std::vector<TrainTypeSetting*>& trntypesettings) const;
@@ -134,6 +142,8 @@ private:
                                   const std::vector<DateTime>& evenings);
     void ExecuteSpecialRunAudit();
     void ExecuteTripChanceSpeedAnalysis(IBusyIndicator* status);
+    // The searches from one origin to every other station, into that origin's row of pairs_.
+    void SearchFromOrigin(TripAnalysis& trip, int i);
     void ExecuteStopTimeAnalysis();
     void InitializeRushAnalysisTotalScores();
     void InitializeSpecialRunAuditTotalScores();
@@ -174,6 +184,7 @@ private:
     std::array<float, kTrainContactTypeCount> score_stoptimes_{};
     std::array<int, kTrainContactTypeCount> stoptimeanalysis_stns_counts_{};
     UtilKitInterface funcLibIntfc_;
+    int threadcount_ = 0;
 };
 
 }  // namespace velmarik
