@@ -10,12 +10,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <thread>
-
-#include <tbb/blocked_range.h>
-#include <tbb/enumerable_thread_specific.h>
-#include <tbb/parallel_for.h>
-#include <tbb/task_arena.h>
 
 namespace velmarik {
 
@@ -155,51 +151,36 @@ void TotalAnalysis::SearchFromOrigin(TripAnalysis& trip, int i) {
 
 void TotalAnalysis::ExecuteTripChanceSpeedAnalysis(IBusyIndicator* status) {
     const int n = static_cast<int>(stnnames_.size());
-    auto progress = [&](int i) {
-        if (status)
-            status->DrawString(std::string(kTotalProgressTripChance) + "[" + stnnames_[static_cast<std::size_t>(i)] + "]");
-    };
-    const int threads = EffectiveThreadCount(threadcount_);
-    if (threads == 1 || n < 3) {
-        TripAnalysis trip(dgInfoIntfc_, tempDgInfoIntfc_);
-        // Nothing changes the diagram during the run, so the searches share what they learn.
-        trip.SetKeepTrainDataBetweenSearches(true);
-        for (int i = 0; i < n; ++i) {
-            progress(i);
-            SearchFromOrigin(trip, i);
-        }
-        return;
-    }
-
     // The origins are independent: each thread searches whole origins with a trip search of its
-    // own (which keeps what it learns about the trains between its searches) and writes only the
-    // row of pairs_ of the origin it holds. The diagram and the derived information are only read.
+    // own, which keeps what it learns about the trains between its searches (nothing changes the
+    // diagram during the run), and writes only the row of pairs_ of the origin it holds. The
+    // diagram and the derived information are only read.
+    //
     // The progress texts are written by the calling thread alone, in origin order, as the origins
-    // are taken up.
-    tbb::enumerable_thread_specific<std::unique_ptr<TripAnalysis>> trips([this] {
-        auto trip = std::make_unique<TripAnalysis>(dgInfoIntfc_, tempDgInfoIntfc_);
-        trip->SetKeepTrainDataBetweenSearches(true);
-        return trip;
-    });
-    // started[i]: origin i has been taken up (set by the thread that takes it, read by the caller).
-    std::vector<std::atomic<bool>> started(static_cast<std::size_t>(n));
-    int reported = 0;  // the caller's own: the origins whose progress text is written
-    const std::thread::id caller = std::this_thread::get_id();
+    // are taken up; on one thread each right before its origin's searches.
+    std::vector<std::atomic<bool>> started(static_cast<std::size_t>(n));  // set by the thread taking it
+    int reported = 0;  // the calling thread's own
     auto report = [&] {
-        while (reported < n && started[static_cast<std::size_t>(reported)].load(std::memory_order_acquire))
-            progress(reported++);
+        while (reported < n && started[static_cast<std::size_t>(reported)].load(std::memory_order_acquire)) {
+            if (status)
+                status->DrawString(std::string(kTotalProgressTripChance) + "[" +
+                                   stnnames_[static_cast<std::size_t>(reported)] + "]");
+            ++reported;
+        }
     };
-    tbb::task_arena arena(threads);
-    arena.execute([&] {
-        tbb::parallel_for(tbb::blocked_range<int>(0, n, 1), [&](const tbb::blocked_range<int>& range) {
-            for (int i = range.begin(); i != range.end(); ++i) {
-                started[static_cast<std::size_t>(i)].store(true, std::memory_order_release);
-                if (std::this_thread::get_id() == caller) report();
-                SearchFromOrigin(*trips.local(), i);
-            }
-        }, tbb::simple_partitioner());
-    });
-    for (auto& s : started) s.store(true, std::memory_order_relaxed);
+    const std::thread::id caller = std::this_thread::get_id();
+    analysisthreads::ForEachWithState(
+        threadcount_, n,
+        [this] {
+            auto trip = std::make_unique<TripAnalysis>(dgInfoIntfc_, tempDgInfoIntfc_);
+            trip->SetKeepTrainDataBetweenSearches(true);
+            return trip;
+        },
+        [&](TripAnalysis& trip, int i) {
+            started[static_cast<std::size_t>(i)].store(true, std::memory_order_release);
+            if (std::this_thread::get_id() == caller) report();
+            SearchFromOrigin(trip, i);
+        });
     report();
 }
 

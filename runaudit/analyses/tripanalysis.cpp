@@ -153,7 +153,6 @@ struct TripAnalysis::SearchData {
     // The current route.
     std::vector<int> route;
     std::vector<int> position;  // by station number, -1 off the route
-    std::vector<std::string> routeNames;
     std::vector<int> nextRoute;
     int searchNo = 0;
     int end = -1;
@@ -162,9 +161,12 @@ struct TripAnalysis::SearchData {
     std::vector<int> touchedKeys;
 
     int IdOf(const std::string& name) {
-        auto [it, added] = index.emplace(name, static_cast<int>(names.size()));
-        if (added) names.push_back(name);
-        return it->second;
+        // Looked up first: nearly every name is known, and emplace would build a node each time.
+        if (auto it = index.find(name); it != index.end()) return it->second;
+        const int id = static_cast<int>(names.size());
+        index.emplace(name, id);
+        names.push_back(name);
+        return id;
     }
     int Position(int id) const {
         return id >= 0 && static_cast<std::size_t>(id) < position.size() ? position[static_cast<std::size_t>(id)] : -1;
@@ -314,12 +316,16 @@ bool TripAnalysis::StartAnalysis(bool bisdpt, const std::string& strStartStnName
     // Consecutive searches share most of their route, at its head or its tail: only the names
     // between are looked up.
     {
+        // The last route's names are those of its station numbers.
+        auto previous = [&d](std::size_t k) -> const std::string& {
+            return d.names[static_cast<std::size_t>(d.route[k])];
+        };
         const std::size_t m = routeNames.size();
-        const std::size_t prev = d.routeNames.size();
+        const std::size_t prev = d.route.size();
         std::size_t head = 0;
-        while (head < m && head < prev && routeNames[head] == d.routeNames[head]) ++head;
+        while (head < m && head < prev && routeNames[head] == previous(head)) ++head;
         std::size_t tail = 0;
-        while (tail < m - head && tail < prev - head && routeNames[m - 1 - tail] == d.routeNames[prev - 1 - tail])
+        while (tail < m - head && tail < prev - head && routeNames[m - 1 - tail] == previous(prev - 1 - tail))
             ++tail;
         std::vector<int>& ids = d.nextRoute;
         ids.clear();
@@ -327,7 +333,6 @@ bool TripAnalysis::StartAnalysis(bool bisdpt, const std::string& strStartStnName
         for (std::size_t k = head; k < m - tail; ++k) ids.push_back(d.IdOf(routeNames[k]));
         ids.insert(ids.end(), d.route.end() - static_cast<std::ptrdiff_t>(tail), d.route.end());
         std::swap(d.route, ids);
-        d.routeNames = routeNames;
     }
     d.position.resize(d.names.size(), -1);
     for (std::size_t k = 0; k < d.route.size(); ++k) {
@@ -636,15 +641,20 @@ void TripAnalysis::AddThisResult(const std::vector<TrainData*>& chain, const std
     } else {
         info = std::move(spareresults_.back());
         spareresults_.pop_back();
-        info->analysisitems_.clear();
     }
-    info->analysisitems_.reserve(chain.size());
+    // A reused riding chance keeps its legs' strings, so that their room is reused as well.
+    std::vector<TripAnalysisItem>& items = info->analysisitems_;
+    if (items.size() > chain.size()) items.erase(items.begin() + static_cast<std::ptrdiff_t>(chain.size()), items.end());
     for (std::size_t i = 0; i < chain.size(); ++i) {
         const int from = i == 0 ? start : transfers[i - 1];
         const int to = i < transfers.size() ? transfers[i] : end;
         const TrainData& t = *chain[i];
-        info->analysisitems_.emplace_back(t.train->ID(), d.names[static_cast<std::size_t>(from)],
-                                          d.names[static_cast<std::size_t>(to)], t.Dpt(from), t.Arr(to));
+        const std::string& fromName = d.names[static_cast<std::size_t>(from)];
+        const std::string& toName = d.names[static_cast<std::size_t>(to)];
+        if (i < items.size())
+            items[i].Assign(t.train->ID(), fromName, toName, t.Dpt(from), t.Arr(to));
+        else
+            items.emplace_back(t.train->ID(), fromName, toName, t.Dpt(from), t.Arr(to));
     }
     info->distance_ = fDis;
     const DateTime key2 = info->GetDepartureTime();

@@ -30,6 +30,16 @@ public:
         : trnid_(std::move(id)), startstnname_(std::move(startstnname)), endstnname_(std::move(endstnname)),
           dpttime_(dpttime), arrtime_(arrtime) {}
 
+    // The same as a new item, in the room of this one.
+    void Assign(const std::string& id, const std::string& startstnname, const std::string& endstnname,
+                DateTime dpttime, DateTime arrtime) {
+        trnid_ = id;
+        startstnname_ = startstnname;
+        endstnname_ = endstnname;
+        dpttime_ = dpttime;
+        arrtime_ = arrtime;
+    }
+
     const std::string& ID() const { return trnid_; }
     const std::string& StartStnName() const { return startstnname_; }
     const std::string& EndStnName() const { return endstnname_; }

@@ -2,8 +2,6 @@
 
 #include <memory>
 
-#include <tbb/enumerable_thread_specific.h>
-
 #include "chartcore/facade/chartcoreinterface.h"
 #include "runaudit/analyses/analysisthreads.h"
 
@@ -71,29 +69,22 @@ void UrbanRushAnalysis::StartAnalysis() {
     const std::string& central = stnnames_[static_cast<std::size_t>(targetstnid_)];
     const int n = static_cast<int>(stnnames_.size());
     std::vector<StationValues> results(stnnames_.size());
-    auto search = [&](TripAnalysis& trip, int i) {
-        results[static_cast<std::size_t>(i)] =
-            SearchStation(trip, stnnames_[static_cast<std::size_t>(i)], central, morningstarttime_, morningendtime_,
-                          eveningstarttime_, eveningendtime_);
-    };
-    if (analysisthreads::Effective(threadcount_) == 1) {
-        // Nothing changes the diagram while the bands are searched.
-        tripanalysis_.SetKeepTrainDataBetweenSearches(true);
-        for (int i = 0; i < n; ++i)
-            if (i != targetstnid_) search(tripanalysis_, i);
-        tripanalysis_.SetKeepTrainDataBetweenSearches(false);
-    } else {
-        // The stations are independent: each thread has a trip search of its own, which keeps
-        // what it learns between its searches, and writes only the results of its stations.
-        tbb::enumerable_thread_specific<std::unique_ptr<TripAnalysis>> trips([this] {
+    // The stations are independent: each thread has a trip search of its own, which keeps what
+    // it learns between its searches (nothing changes the diagram while the bands are searched),
+    // and writes only the results of the stations it holds.
+    analysisthreads::ForEachWithState(
+        threadcount_, n,
+        [this] {
             auto trip = std::make_unique<TripAnalysis>(dgInfoIntfc_, tempDgInfoIntfc_);
             trip->SetKeepTrainDataBetweenSearches(true);
             return trip;
+        },
+        [&](TripAnalysis& trip, int i) {
+            if (i == targetstnid_) return;
+            results[static_cast<std::size_t>(i)] =
+                SearchStation(trip, stnnames_[static_cast<std::size_t>(i)], central, morningstarttime_,
+                              morningendtime_, eveningstarttime_, eveningendtime_);
         });
-        analysisthreads::ForEach(threadcount_, n, [&](int i) {
-            if (i != targetstnid_) search(*trips.local(), i);
-        });
-    }
     for (int i = 0; i < n; ++i) {
         if (i == targetstnid_) continue;
         const StationValues& v = results[static_cast<std::size_t>(i)];
