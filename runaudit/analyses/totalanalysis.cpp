@@ -135,9 +135,7 @@ void TotalAnalysis::SearchFromOrigin(TripAnalysis& trip, int i) {
         trip.StartAnalysis(true, origin, stnnames_[static_cast<std::size_t>(j)], 0, 0, 24, 0);
         PairResult& r = pairs_[static_cast<std::size_t>(i) * static_cast<std::size_t>(n) + static_cast<std::size_t>(j)];
         r.tripcount = trip.GetTripCount();
-        r.meanspeed = trip.GetMeanTripChanceSpeed();
-        r.maximumspeed = trip.GetMaximumTripChanceSpeed();
-        r.minimumspeed = trip.GetMinimumTripChanceSpeed();
+        trip.GetTripChanceSpeedSummary(r.meanspeed, r.maximumspeed, r.minimumspeed);
         r.connectiontimes.clear();
         // The connections of the last riding chance with a change of trains.
         for (int k = r.tripcount - 1; k >= 0; --k) {

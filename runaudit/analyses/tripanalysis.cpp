@@ -800,6 +800,24 @@ float TripAnalysis::GetMeanTripChanceSpeed() const {
     return sum / static_cast<float>(n - 1);
 }
 
+void TripAnalysis::GetTripChanceSpeedSummary(float& mean, float& maximum, float& minimum) const {
+    const int n = GetTripCount();
+    if (n == 0) {
+        mean = maximum = minimum = -1.0f;
+        return;
+    }
+    float sum = 0.0f;
+    maximum = 0.0f;
+    minimum = 300.0f;
+    for (int k = 0; k + 1 < n; ++k) {
+        const float v = GetTripChanceSpeed(k);
+        sum += v;
+        if (v != 0.0f && v > maximum) maximum = v;
+        if (v != 0.0f && v < minimum) minimum = v;
+    }
+    mean = n <= 1 ? -1.0f : sum / static_cast<float>(n - 1);
+}
+
 float TripAnalysis::GetStandardDeviationTripChanceSpeed(float mean) const {
     const int n = GetTripCount();
     if (n <= 1) return -1.0f;

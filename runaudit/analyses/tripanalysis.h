@@ -133,6 +133,8 @@ public:
     float GetMaximumTripChanceSpeed() const;
     float GetMinimumTripChanceSpeed() const;
     float GetMeanTripChanceSpeed() const;
+    // The three above in one pass over the riding chances, each the same value.
+    void GetTripChanceSpeedSummary(float& mean, float& maximum, float& minimum) const;
     float GetStandardDeviationTripChanceSpeed(float mean) const;
     float GetMeanTripSpeed() const;
     float GetStandardDeviationTripSpeed(float mean) const;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 #include <sstream>
 
 #include "support/fakes.h"
@@ -441,6 +444,14 @@ TEST(TripSearchGenerated, KeptTrainDataGivesTheSameResultsForEveryPair) {
                 const bool b = kept.StartAnalysis(bisdpt, from, to, 0, 0, 24, 0);
                 ASSERT_EQ(a, b) << from << "->" << to;
                 ASSERT_EQ(describe(fresh), describe(kept)) << from << "->" << to << " basis " << bisdpt;
+                // The one-pass summary of the total analysis gives the three statistics bit for bit.
+                float mean = 0, maximum = 0, minimum = 0;
+                kept.GetTripChanceSpeedSummary(mean, maximum, minimum);
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(mean), std::bit_cast<std::uint32_t>(fresh.GetMeanTripChanceSpeed()));
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(maximum),
+                          std::bit_cast<std::uint32_t>(fresh.GetMaximumTripChanceSpeed()));
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(minimum),
+                          std::bit_cast<std::uint32_t>(fresh.GetMinimumTripChanceSpeed()));
                 chances += fresh.GetTripCount();
                 for (int n = 0; n < fresh.GetTripCount(); ++n) changes += fresh.GetTrainCount(n) > 1;
             }
