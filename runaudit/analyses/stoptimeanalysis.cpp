@@ -84,9 +84,17 @@ public:
         std::size_t idHash = 0;
     };
 
+    // The trains' rows are worked out on `threads` threads, each row by one of them.
     LineScan(const ChartCoreInterface& core, const AutomaticTrainInfo& atrn, const StationNames& names,
-             const StationMap& stations, const TrainList& down, const TrainList& up)
+             const StationMap& stations, const TrainList& down, const TrainList& up, int threads)
         : names_(names), cache_(core, names, stations) {
+        std::vector<const TrainItem*> all;
+        all.reserve(down.size() + up.size());
+        for (const TrainList* list : {&down, &up})
+            for (const auto& t : *list) all.push_back(t.get());
+        const std::vector<StationTimeCache::Row*> rows = cache_.AddRows(all);
+        analysisthreads::ForEach(threads, static_cast<int>(rows.size()),
+                                 [&](int k) { cache_.FillRow(*rows[static_cast<std::size_t>(k)]); });
         single_.resize(names.size());
         for (int i = 0; i < static_cast<int>(names.size()); ++i) single_[i] = atrn.IsSingleTrack(i, names);
         for (int dir = 0; dir < 2; ++dir) {
@@ -142,7 +150,8 @@ void StopTimeAnalysis::StartAnalysis(const AutomaticTrainInfo& automatictraininf
         stnnames_ = dgInfoIntfc_.GetStationNamesForThisLineID(l);
         stns_ = dgInfoIntfc_.GetStationsDicForThisLineID(l);
         if (!stnnames_ || !stns_) continue;
-        const LineScan scan(dgInfoIntfc_, automatictraininfo, *stnnames_, *stns_, *trainsdown_, *trainsup_);
+        const LineScan scan(dgInfoIntfc_, automatictraininfo, *stnnames_, *stns_, *trainsdown_, *trainsup_,
+                            threadcount_);
         std::vector<const TrainItem*> trains;
         for (const TrainList* list : {trainsdown_, trainsup_})
             for (const auto& t : *list)

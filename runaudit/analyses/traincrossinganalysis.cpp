@@ -55,17 +55,7 @@ public:
     TrainData& Of(const TrainItem& train) {
         auto [it, added] = data_.try_emplace(&train);
         TrainData& d = it->second;
-        if (added) {
-            d.train = &train;
-            d.row = &cache_.Of(train);
-            d.firstStop = train.GetFirstStopID(&names_);
-            d.lastStop = train.GetLastStopID(&names_);
-            d.low = train.IsDown() ? d.firstStop : d.lastStop;
-            d.high = train.IsDown() ? d.lastStop : d.firstStop;
-            if (lineID_ != 0)
-                d.bRunsOnLine = std::any_of(own_.begin(), own_.end(),
-                                            [&](const std::string& n) { return train.GetTimetableItem(n) != nullptr; });
-        }
+        if (added) Fill(d, train, cache_.Of(train));
         return d;
     }
 
@@ -77,11 +67,30 @@ public:
         return list;
     }
 
-    // Works out everything the checks read of the trains of both lists: afterwards the checks
-    // change nothing in the scan.
-    void Prepare(const TrainList& down, const TrainList& up) {
-        for (const TrainList* trains : {&down, &up})
-            for (const auto& t : *trains) Prepare(*t);
+    // Works out everything the checks read of the trains of both lists, the trains shared among
+    // the threads (each fills only its trains' rows and data): afterwards the checks change
+    // nothing in the scan.
+    void Prepare(int threads, const TrainList& down, const TrainList& up) {
+        std::vector<const TrainItem*> trains;
+        trains.reserve(down.size() + up.size());
+        for (const TrainList* list : {&down, &up})
+            for (const auto& t : *list) trains.push_back(t.get());
+        const std::vector<StationTimeCache::Row*> rows = cache_.AddRows(trains);
+        analysisthreads::ForEach(threads, static_cast<int>(rows.size()),
+                                 [&](int k) { cache_.FillRow(*rows[static_cast<std::size_t>(k)]); });
+        std::vector<TrainData*> fresh;
+        data_.reserve(data_.size() + trains.size());
+        for (const TrainItem* t : trains) {
+            auto [it, added] = data_.try_emplace(t);
+            if (added) fresh.push_back(&it->second);
+            it->second.train = t;
+        }
+        analysisthreads::ForEach(threads, static_cast<int>(fresh.size()), [&](int k) {
+            TrainData& d = *fresh[static_cast<std::size_t>(k)];
+            Fill(d, *d.train, *cache_.Find(*d.train));
+            d.otherLine = GetToOtherStationIDs(lineID_, *d.train, names_);
+            d.otherLineKnown = true;
+        });
     }
     TrainData& Prepare(const TrainItem& train) {
         TrainData& d = Of(train);
@@ -103,6 +112,18 @@ public:
     }
 
 private:
+    void Fill(TrainData& d, const TrainItem& train, const StationTimeCache::Row& row) const {
+        d.train = &train;
+        d.row = &row;
+        d.firstStop = train.GetFirstStopID(&names_);
+        d.lastStop = train.GetLastStopID(&names_);
+        d.low = train.IsDown() ? d.firstStop : d.lastStop;
+        d.high = train.IsDown() ? d.lastStop : d.firstStop;
+        if (lineID_ != 0)
+            d.bRunsOnLine = std::any_of(own_.begin(), own_.end(),
+                                        [&](const std::string& n) { return train.GetTimetableItem(n) != nullptr; });
+    }
+
     int lineID_;
     const StationNames& names_;
     const StationNames& own_;
@@ -127,7 +148,7 @@ bool TrainCrossingAnalysis::StartAnalysis(bool bisurban, IBusyIndicator* formSta
         const LineInfo* line = dgInfoIntfc_.GetLineInfo(l);
         if (!names || !stations || !line) continue;
         LineScan scan(dgInfoIntfc_, l, *names, *stations, line->GetStationInfo().GetStationNames());
-        scan.Prepare(trainsdown_, trainsup_);
+        scan.Prepare(threadcount_, trainsdown_, trainsup_);
         if (formStatusOutput) formStatusOutput->DrawString(kCrossingProgressTooNear);
         StartTooNearRunAudit(scan, bisurban);
         if (formStatusOutput) formStatusOutput->DrawString(kCrossingProgressSiding);

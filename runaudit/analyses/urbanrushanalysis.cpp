@@ -1,5 +1,6 @@
 #include "runaudit/analyses/urbanrushanalysis.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "chartcore/facade/chartcoreinterface.h"
@@ -71,9 +72,13 @@ void UrbanRushAnalysis::StartAnalysis() {
     std::vector<StationValues> results(stnnames_.size());
     // The stations are independent: each thread has a trip search of its own, which keeps what
     // it learns between its searches (nothing changes the diagram while the bands are searched),
-    // and writes only the results of the stations it holds.
+    // and writes only the results of the stations it holds. A thread's search first learns the
+    // trains, which costs about as much as the searches of some tens of stations: a thread is
+    // given at least kStationsPerThread stations.
+    constexpr int kStationsPerThread = 32;
+    const int threads = std::min(analysisthreads::Effective(threadcount_), std::max(1, n / kStationsPerThread));
     analysisthreads::ForEachWithState(
-        threadcount_, n,
+        threads, n,
         [this] {
             auto trip = std::make_unique<TripAnalysis>(dgInfoIntfc_, tempDgInfoIntfc_);
             trip->SetKeepTrainDataBetweenSearches(true);
