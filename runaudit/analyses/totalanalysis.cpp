@@ -84,6 +84,7 @@ void TotalAnalysis::ExecuteUrbanRushAnalysis(int nTargetStnID, DateTime ms, Date
     urbanrushanalysis_ = std::make_unique<UrbanRushAnalysis>(nTargetStnID, ms, me, es, ee, dgInfoIntfc_,
                                                              tempDgInfoIntfc_);
     urbanrushanalysis_->SetThreadCount(threadcount_);
+    urbanrushanalysis_->SetTrainTable(TrainTable());
     urbanrushanalysis_->StartAnalysis();
 }
 
@@ -127,6 +128,12 @@ void TotalAnalysis::InitializeSpecialRunAuditTotalScores() {
 
 int TotalAnalysis::EffectiveThreadCount(int nThreads) { return analysisthreads::Effective(nThreads); }
 
+std::shared_ptr<const TripTrainTable> TotalAnalysis::TrainTable() {
+    // Nothing changes the diagram during the run: one table serves the rush bands and the pairs.
+    if (!traintable_) traintable_ = std::make_shared<const TripTrainTable>(dgInfoIntfc_, threadcount_);
+    return traintable_;
+}
+
 void TotalAnalysis::SearchFromOrigin(TripAnalysis& trip, int i) {
     const int n = static_cast<int>(stnnames_.size());
     const std::string& origin = stnnames_[static_cast<std::size_t>(i)];
@@ -152,7 +159,7 @@ void TotalAnalysis::ExecuteTripChanceSpeedAnalysis(IBusyIndicator* status) {
     // The origins are independent: each thread searches whole origins with a trip search of its
     // own, which keeps what it learns about the trains between its searches (nothing changes the
     // diagram during the run), and writes only the row of pairs_ of the origin it holds. The
-    // diagram and the derived information are only read.
+    // diagram, the derived information and the table of the trains' times are only read.
     //
     // The progress texts are written by the calling thread alone, in origin order, as the origins
     // are taken up; on one thread each right before its origin's searches.
@@ -167,10 +174,12 @@ void TotalAnalysis::ExecuteTripChanceSpeedAnalysis(IBusyIndicator* status) {
         }
     };
     const std::thread::id caller = std::this_thread::get_id();
+    const std::shared_ptr<const TripTrainTable> table = TrainTable();
     analysisthreads::ForEachWithState(
         threadcount_, n,
-        [this] {
+        [this, &table] {
             auto trip = std::make_unique<TripAnalysis>(dgInfoIntfc_, tempDgInfoIntfc_);
+            trip->SetTrainTable(table);
             trip->SetKeepTrainDataBetweenSearches(true);
             return trip;
         },

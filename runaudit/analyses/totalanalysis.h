@@ -23,6 +23,7 @@ class ExternalFuncLib;
 class IBusyIndicator;
 class TrainTypeSetting;
 class TripAnalysis;
+class TripTrainTable;
 
 inline constexpr const char* kTotalProgressRush = "混雑時間分析中...";
 inline constexpr const char* kTotalProgressSpecial = "優等列車分析中...";
@@ -144,6 +145,8 @@ private:
     void ExecuteTripChanceSpeedAnalysis(IBusyIndicator* status);
     // The searches from one origin to every other station, into that origin's row of pairs_.
     void SearchFromOrigin(TripAnalysis& trip, int i);
+    // The trains' times for every trip search of the run, worked out on first use.
+    std::shared_ptr<const TripTrainTable> TrainTable();
     void ExecuteStopTimeAnalysis();
     void InitializeRushAnalysisTotalScores();
     void InitializeSpecialRunAuditTotalScores();
@@ -185,6 +188,7 @@ private:
     std::array<int, kTrainContactTypeCount> stoptimeanalysis_stns_counts_{};
     UtilKitInterface funcLibIntfc_;
     int threadcount_ = 0;
+    std::shared_ptr<const TripTrainTable> traintable_;
 };
 
 }  // namespace velmarik

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "chartcore/facade/chartcoreinterface.h"
+#include "runaudit/analyses/analysisthreads.h"
 #include "tempchartcore/tempchartcoreinterface.h"
 #include "utilkit/textformat.h"
 
@@ -100,9 +101,14 @@ struct TripAnalysis::TrainData {
     int terminal = -1;  // the station where it ends in its direction, -1 when none
     int idKey = 0;      // trains with the same ID share the key
     bool bPassenger = false;
-    std::vector<std::uint8_t> flags;
-    std::vector<DateTime> dpt;
-    std::vector<DateTime> arr;
+    // By station number, stationCount of them: its own (below) or those of the shared table.
+    const std::uint8_t* flags = nullptr;
+    const DateTime* dpt = nullptr;
+    const DateTime* arr = nullptr;
+    std::size_t stationCount = 0;
+    std::vector<std::uint8_t> ownFlags;
+    std::vector<DateTime> ownDpt;
+    std::vector<DateTime> ownArr;
     bool bSidingLoaded = false;
     std::vector<int> sidingIds;  // the stations where it waits to be overtaken
     std::vector<char> siding;    // the same by station number
@@ -123,7 +129,7 @@ struct TripAnalysis::TrainData {
     mutable int prevStopOfEnd = -1;
 
     std::uint8_t Flags(int id) const {
-        return id >= 0 && static_cast<std::size_t>(id) < flags.size() ? flags[static_cast<std::size_t>(id)] : 0;
+        return id >= 0 && static_cast<std::size_t>(id) < stationCount ? flags[static_cast<std::size_t>(id)] : 0;
     }
     bool IsSiding(int id) const {
         return id >= 0 && static_cast<std::size_t>(id) < siding.size() && siding[static_cast<std::size_t>(id)];
@@ -135,6 +141,7 @@ struct TripAnalysis::TrainData {
 };
 
 struct TripAnalysis::SearchData {
+    const TripTrainTable* table = nullptr;  // the shared times of the trains, or null
     std::vector<std::string> names;
     std::unordered_map<std::string, int> index;
     StationMap stations;
@@ -177,8 +184,21 @@ struct TripAnalysis::SearchData {
             it->second = std::make_unique<TrainData>();
             TrainData& d = *it->second;
             d.train = &train;
-            d.bPassenger = train.TrptType() == TransportationType::PassengerType;
             d.idKey = idKeys.emplace(train.ID(), static_cast<int>(idKeys.size())).first->second;
+            if (table) {
+                auto shared = table->trains_.find(&train);
+                if (shared != table->trains_.end()) {
+                    const TripTrainTable::Train& t = shared->second;
+                    d.bPassenger = t.bPassenger;
+                    d.terminal = t.terminal;
+                    d.flags = t.flags.data();
+                    d.dpt = t.dpt.data();
+                    d.arr = t.arr.data();
+                    d.stationCount = t.flags.size();
+                    return d;
+                }
+            }
+            d.bPassenger = train.TrptType() == TransportationType::PassengerType;
             const StartStopStationsInfo& info = train.GetStartStopStationsInfo();
             const std::string& terminal = train.IsDown() ? info.EndStnName() : info.StartStnName();
             const auto& tt = train.GetTimetables();
@@ -187,15 +207,19 @@ struct TripAnalysis::SearchData {
             for (const auto& [name, item] : tt) entries.emplace_back(IdOf(name), &item);
             auto t = index.find(terminal);
             d.terminal = t == index.end() ? -1 : t->second;
-            d.flags.assign(names.size(), 0);
-            d.dpt.assign(names.size(), DateTime::Empty());
-            d.arr.assign(names.size(), DateTime::Empty());
+            d.ownFlags.assign(names.size(), 0);
+            d.ownDpt.assign(names.size(), DateTime::Empty());
+            d.ownArr.assign(names.size(), DateTime::Empty());
             for (const auto& [id, item] : entries) {
                 const auto k = static_cast<std::size_t>(id);
-                d.flags[k] = static_cast<std::uint8_t>(kEntry | (item->IsNormalStop() ? kNormal : 0));
-                d.dpt[k] = item->Time();
-                d.arr[k] = item->ArrivalTime();
+                d.ownFlags[k] = static_cast<std::uint8_t>(kEntry | (item->IsNormalStop() ? kNormal : 0));
+                d.ownDpt[k] = item->Time();
+                d.ownArr[k] = item->ArrivalTime();
             }
+            d.flags = d.ownFlags.data();
+            d.dpt = d.ownDpt.data();
+            d.arr = d.ownArr.data();
+            d.stationCount = d.ownFlags.size();
         }
         return *it->second;
     }
@@ -243,11 +267,59 @@ void TripAnalysis::SetKeepTrainDataBetweenSearches(bool bKeep) {
     if (!bKeep) data_.reset();
 }
 
+void TripAnalysis::SetTrainTable(std::shared_ptr<const TripTrainTable> table) {
+    table_ = std::move(table);
+    data_.reset();
+}
+
+// ---- TripTrainTable ----
+
+TripTrainTable::TripTrainTable(const ChartCoreInterface& dgInfoIntfc, int nThreads) {
+    auto intern = [this](const std::string& name) {
+        if (index_.find(name) != index_.end()) return;
+        index_.emplace(name, static_cast<int>(names_.size()));
+        names_.push_back(name);
+    };
+    for (const std::string& name : dgInfoIntfc.GetAllStationNames()) intern(name);
+    std::vector<std::pair<const TrainItem*, Train*>> all;
+    for (bool down : {true, false})
+        for (const auto& t : dgInfoIntfc.GetTrainInfo().GetTrains(down)) {
+            for (const auto& entry : t->GetTimetables()) intern(entry.first);
+            all.emplace_back(t.get(), &trains_[t.get()]);
+        }
+    // Each train's arrays by one thread; the names and the map are complete before.
+    analysisthreads::ForEach(nThreads, static_cast<int>(all.size()), [&](int k) {
+        const TrainItem& train = *all[static_cast<std::size_t>(k)].first;
+        Train& d = *all[static_cast<std::size_t>(k)].second;
+        d.bPassenger = train.TrptType() == TransportationType::PassengerType;
+        const StartStopStationsInfo& info = train.GetStartStopStationsInfo();
+        const std::string& terminal = train.IsDown() ? info.EndStnName() : info.StartStnName();
+        auto at = index_.find(terminal);
+        d.terminal = at == index_.end() ? -1 : at->second;
+        d.flags.assign(names_.size(), 0);
+        d.dpt.assign(names_.size(), DateTime::Empty());
+        d.arr.assign(names_.size(), DateTime::Empty());
+        for (const auto& [name, item] : train.GetTimetables()) {
+            const auto i = static_cast<std::size_t>(index_.find(name)->second);
+            d.flags[i] = static_cast<std::uint8_t>(kEntry | (item.IsNormalStop() ? kNormal : 0));
+            d.dpt[i] = item.Time();
+            d.arr[i] = item.ArrivalTime();
+        }
+    });
+}
+
 TripAnalysis::SearchData& TripAnalysis::PrepareSearchData() {
     if (!data_ || !bKeepData_) {
         data_ = std::make_unique<SearchData>();
         data_->stations = dgInfoIntfc_.GetStationsDic();
-        for (const std::string& name : dgInfoIntfc_.GetAllStationNames()) data_->IdOf(name);
+        if (table_ && bKeepData_) {
+            // The table's station numbers, so that its arrays read as this search's own.
+            data_->table = table_.get();
+            data_->names = table_->names_;
+            data_->index = table_->index_;
+        } else {
+            for (const std::string& name : dgInfoIntfc_.GetAllStationNames()) data_->IdOf(name);
+        }
     }
     return *data_;
 }

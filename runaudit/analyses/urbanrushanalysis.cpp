@@ -72,15 +72,19 @@ void UrbanRushAnalysis::StartAnalysis() {
     std::vector<StationValues> results(stnnames_.size());
     // The stations are independent: each thread has a trip search of its own, which keeps what
     // it learns between its searches (nothing changes the diagram while the bands are searched),
-    // and writes only the results of the stations it holds. A thread's search first learns the
-    // trains, which costs about as much as the searches of some tens of stations: a thread is
-    // given at least kStationsPerThread stations.
-    constexpr int kStationsPerThread = 32;
+    // and writes only the results of the stations it holds; the trains' times are read from one
+    // table. A thread's search still first learns the trains to board and change to, which costs
+    // about as much as the searches of a few stations: a thread is given at least
+    // kStationsPerThread stations.
+    constexpr int kStationsPerThread = 8;
     const int threads = std::min(analysisthreads::Effective(threadcount_), std::max(1, n / kStationsPerThread));
+    const std::shared_ptr<const TripTrainTable> table =
+        table_ ? table_ : std::make_shared<const TripTrainTable>(dgInfoIntfc_, threads);
     analysisthreads::ForEachWithState(
         threads, n,
-        [this] {
+        [this, &table] {
             auto trip = std::make_unique<TripAnalysis>(dgInfoIntfc_, tempDgInfoIntfc_);
+            trip->SetTrainTable(table);
             trip->SetKeepTrainDataBetweenSearches(true);
             return trip;
         },

@@ -51,6 +51,9 @@ public:
     // How many threads StartAnalysis shares the stations among: 0 (the default) for every core, 1
     // for one thread in station order. The results do not depend on it.
     void SetThreadCount(int nThreads) { threadcount_ = nThreads < 0 ? 0 : nThreads; }
+    // The trains' times shared with other searches of the run; without one StartAnalysis works
+    // them out itself.
+    void SetTrainTable(std::shared_ptr<const TripTrainTable> table) { table_ = std::move(table); }
     void StartAnalysis();
 
     int GetTripCount(bool bmorning, int nStnID) const { return Band(bmorning).GetTripCount(nStnID); }
@@ -110,6 +113,7 @@ private:
     TempChartCoreInterface& tempDgInfoIntfc_;
     std::vector<std::string> stnnames_;
     int threadcount_ = 0;
+    std::shared_ptr<const TripTrainTable> table_;
 };
 
 }  // namespace velmarik
