@@ -36,11 +36,14 @@ void TotalAnalysis::StartAnalysis(bool bisurban, int nTargetStnID, DateTime morn
                                   const std::vector<DateTime>& highschooleveningtimes,
                                   IBusyIndicator* status) {
     bisurban_ = bisurban;
+    traintable_.reset();
     if (status) {
         status->SetWaitCursor(true);
         status->ShowProgress();
     }
-    auto finish = [status] {
+    auto finish = [this, status] {
+        // The trains' times served this run's searches only.
+        traintable_.reset();
         if (status) {
             status->SetWaitCursor(false);
             status->CloseProgress();
