@@ -1,5 +1,6 @@
 // The total analysis on generated diagrams of doubling size (twice the stations and twice the
-// trains per step), to show how its cost grows; and the riding-chance part's trip searches alone.
+// trains per step), to show how its cost grows, on one thread and on every core (threads:0); and
+// the riding-chance part's trip searches alone.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -58,9 +59,11 @@ struct Diagram {
 
 void BM_TotalAnalysis(benchmark::State& state) {
     Diagram d(static_cast<int>(state.range(0)));
+    const int threads = static_cast<int>(state.range(1));
     int score = 0;
     for (auto _ : state) {
         TotalAnalysis total(d.core, *d.temp, d.core.ExFuncLib());
+        total.SetThreadCount(threads);
         total.StartAnalysis(true, 0, DateTime::OnReferenceDay(7, 30, 0), DateTime::OnReferenceDay(8, 30, 0),
                             DateTime::OnReferenceDay(18, 0, 0), DateTime::OnReferenceDay(19, 0, 0), {}, {}, {},
                             nullptr);
@@ -72,8 +75,13 @@ void BM_TotalAnalysis(benchmark::State& state) {
     state.counters["trains"] = static_cast<double>(d.core.GetTrainInfo().GetTrainCount(true) +
                                                    d.core.GetTrainInfo().GetTrainCount(false));
     state.counters["score"] = score;
+    state.counters["threads"] = TotalAnalysis::EffectiveThreadCount(threads);
 }
-BENCHMARK(BM_TotalAnalysis)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TotalAnalysis)
+    ->ArgNames({"step", "threads"})
+    ->ArgsProduct({{0, 1, 2, 3}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // Every ordered station pair over the whole day, as the riding-chance part runs them.
 void BM_AllPairTripSearches(benchmark::State& state) {

@@ -11,6 +11,7 @@ PACKAGES=(
   libcsv-dev libzip-dev
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
+  libtbb-dev
   qt6-base-dev qt6-svg-dev
   poppler-utils
   fonts-noto-cjk

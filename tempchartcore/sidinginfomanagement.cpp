@@ -334,7 +334,8 @@ std::vector<TrainItem*> SidingInfoManagement::GetSidingTrains(bool bIsDown, cons
     // The same answer as SidingTrainsItem::GetSidingTrains, which scans the whole direction list:
     // the trains whose ID is listed, taken in list order, then placed by departure.
     const TrainList& trains = dgInfoIntfc_.GetTrainInfo().GetTrains(bIsDown);
-    const DirectionIndex& index = IndexOf(bIsDown, trains);
+    const std::shared_ptr<const DirectionIndex> held = IndexOf(bIsDown, trains);
+    const DirectionIndex& index = *held;
     std::vector<int> positions;
     for (const std::string& id : station->SidedTrainIDs()) {
         auto it = index.positionsOf.find(id);
@@ -342,7 +343,7 @@ std::vector<TrainItem*> SidingInfoManagement::GetSidingTrains(bool bIsDown, cons
         for (int p : it->second) {
             if (trains[static_cast<std::size_t>(p)]->ID() != id) {
                 // A train was renamed since the index was built: scan, and index anew next time.
-                indexes_[bIsDown ? 1 : 0].built = false;
+                InvalidateIndex(bIsDown);
                 return station->GetSidingTrains(bIsDown, stnNames, stnsDic, dgInfoIntfc_);
             }
             positions.push_back(p);
@@ -358,23 +359,28 @@ std::vector<TrainItem*> SidingInfoManagement::GetSidingTrains(bool bIsDown, cons
     return std::move(order.result);
 }
 
-const SidingInfoManagement::DirectionIndex& SidingInfoManagement::IndexOf(bool bIsDown,
-                                                                          const TrainList& trains) const {
-    DirectionIndex& index = indexes_[bIsDown ? 1 : 0];
-    const bool same = index.built && index.trains.size() == trains.size() &&
-                      std::equal(trains.begin(), trains.end(), index.trains.begin(),
-                                 [](const std::unique_ptr<TrainItem>& t, const TrainItem* known) {
-                                     return t.get() == known;
-                                 });
-    if (same) return index;
-    index.trains.clear();
-    index.positionsOf.clear();
-    index.trains.reserve(trains.size());
-    for (std::size_t i = 0; i < trains.size(); ++i) {
-        index.trains.push_back(trains[i].get());
-        if (trains[i]) index.positionsOf[trains[i]->ID()].push_back(static_cast<int>(i));
+std::shared_ptr<const SidingInfoManagement::DirectionIndex> SidingInfoManagement::IndexOf(bool bIsDown,
+                                                                                      const TrainList& trains) const {
+    auto same = [&trains](const DirectionIndex& index) {
+        return index.trains.size() == trains.size() &&
+               std::equal(trains.begin(), trains.end(), index.trains.begin(),
+                          [](const std::unique_ptr<TrainItem>& t, const TrainItem* known) { return t.get() == known; });
+    };
+    std::shared_ptr<const DirectionIndex>& slot = indexes_[bIsDown ? 1 : 0];
+    std::shared_ptr<const DirectionIndex> current;
+    {
+        std::lock_guard<std::mutex> lock(indexMutex_);
+        current = slot;
     }
-    index.built = true;
+    if (current && same(*current)) return current;
+    auto index = std::make_shared<DirectionIndex>();
+    index->trains.reserve(trains.size());
+    for (std::size_t i = 0; i < trains.size(); ++i) {
+        index->trains.push_back(trains[i].get());
+        if (trains[i]) index->positionsOf[trains[i]->ID()].push_back(static_cast<int>(i));
+    }
+    std::lock_guard<std::mutex> lock(indexMutex_);
+    slot = index;
     return index;
 }
 

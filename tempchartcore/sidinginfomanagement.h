@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -100,13 +101,20 @@ private:
     // relations were derived, and rebuilt whenever the list no longer holds the same train objects
     // in the same order. Only a lookup aid; the answers are those of the plain scan.
     struct DirectionIndex {
-        bool built = false;
         std::vector<const TrainItem*> trains;                          // the list as indexed
         std::unordered_map<std::string, std::vector<int>> positionsOf;  // ID -> ascending positions
     };
-    const DirectionIndex& IndexOf(bool bIsDown, const TrainList& trains) const;
+    // The queries are const and may come from several threads at once (the searches of the total
+    // analysis): an index, once built, is never changed but replaced, and the slots that hold the
+    // current ones are guarded by indexMutex_. A reader keeps the index it was given alive.
+    std::shared_ptr<const DirectionIndex> IndexOf(bool bIsDown, const TrainList& trains) const;
     void InvalidateIndexes() const {
-        for (DirectionIndex& index : indexes_) index.built = false;
+        std::lock_guard<std::mutex> lock(indexMutex_);
+        for (auto& index : indexes_) index.reset();
+    }
+    void InvalidateIndex(bool bIsDown) const {
+        std::lock_guard<std::mutex> lock(indexMutex_);
+        indexes_[bIsDown ? 1 : 0].reset();
     }
 
     void ClearAllInfo() { sidingItemDic_.clear(); }
@@ -118,7 +126,8 @@ private:
     ChartCoreInterface& dgInfoIntfc_;
     UtilKitInterface funcLibIntfc_;
     OrderedMap<std::string, SidingItem> sidingItemDic_;
-    mutable std::array<DirectionIndex, 2> indexes_;  // [0] up, [1] down
+    mutable std::mutex indexMutex_;
+    mutable std::array<std::shared_ptr<const DirectionIndex>, 2> indexes_;  // [0] up, [1] down
 };
 
 }  // namespace velmarik

@@ -31,6 +31,23 @@ StationTimeCache::Row& StationTimeCache::Of(const TrainItem& train) {
     return row;
 }
 
+const StationTimeCache::Row* StationTimeCache::Find(const TrainItem& train) const {
+    auto it = rows_.find(&train);
+    return it == rows_.end() ? nullptr : &it->second;
+}
+
+std::vector<StationTimeCache::Row*> StationTimeCache::AddRows(const std::vector<const TrainItem*>& trains) {
+    std::vector<Row*> added;
+    rows_.reserve(rows_.size() + trains.size());
+    for (const TrainItem* train : trains) {
+        auto [it, fresh] = rows_.try_emplace(train);
+        if (!fresh) continue;
+        it->second.train_ = train;
+        added.push_back(&it->second);
+    }
+    return added;
+}
+
 int StationTimeCache::IndexOf(const std::string& name) const {
     auto it = index_.find(name);
     return it == index_.end() ? -1 : it->second;

@@ -42,6 +42,14 @@ public:
 
     // The row of a train, worked out on first use; its address stays valid for the life of the cache.
     Row& Of(const TrainItem& train);
+    // The row of a train already there, nullptr otherwise; changes nothing, so several threads may
+    // ask at once.
+    const Row* Find(const TrainItem& train) const;
+    // Makes room for the rows of the trains not there yet and returns those rows, which must each
+    // be filled (FillRow) before the cache is used: the rows of many trains are then worked out
+    // on several threads, each row by one of them.
+    std::vector<Row*> AddRows(const std::vector<const TrainItem*>& trains);
+    void FillRow(Row& row) const { ComputeTimes(*row.train_, row.times_); }
     // ChartCoreInterface::GetTimeAtThisStation at the station of index i of the list.
     static DateTime Arrival(const Row& row, int i) { return row.Arrival(i); }
     static DateTime Departure(const Row& row, int i) { return row.Departure(i); }

@@ -175,6 +175,7 @@ void RunTotal(const GlobalOptions& g, const std::string& file, const LineTypeOpt
     const RushSettings r = ReadRushSettings(core, o);
     TempChartCoreInterface& temp = session.Temp();
     TotalAnalysis total(core, temp, core.ExFuncLib());
+    total.SetThreadCount(g.threads);
     session.Progress().ShowProgress();
     if (o.rural)
         total.StartAnalysis(false, 0, DateTime(), DateTime(), DateTime(), DateTime(), r.names, r.mornings, r.evenings,

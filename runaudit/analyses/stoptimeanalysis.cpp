@@ -1,7 +1,6 @@
 #include "runaudit/analyses/stoptimeanalysis.h"
 
 #include <algorithm>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -10,6 +9,7 @@
 #include "chartcore/operations/automatictraininfo.h"
 #include "chartcore/operations/carmanagementlib.h"
 #include "chartcore/operations/trainsplitmergeinfo.h"
+#include "runaudit/analyses/analysisthreads.h"
 #include "tempchartcore/sidinginfomanagement.h"
 #include "tempchartcore/stationtimecache.h"
 #include "tempchartcore/tempchartcoreinterface.h"
@@ -84,9 +84,17 @@ public:
         std::size_t idHash = 0;
     };
 
+    // The trains' rows are worked out on `threads` threads, each row by one of them.
     LineScan(const ChartCoreInterface& core, const AutomaticTrainInfo& atrn, const StationNames& names,
-             const StationMap& stations, const TrainList& down, const TrainList& up)
+             const StationMap& stations, const TrainList& down, const TrainList& up, int threads)
         : names_(names), cache_(core, names, stations) {
+        std::vector<const TrainItem*> all;
+        all.reserve(down.size() + up.size());
+        for (const TrainList* list : {&down, &up})
+            for (const auto& t : *list) all.push_back(t.get());
+        const std::vector<StationTimeCache::Row*> rows = cache_.AddRows(all);
+        analysisthreads::ForEach(threads, static_cast<int>(rows.size()),
+                                 [&](int k) { cache_.FillRow(*rows[static_cast<std::size_t>(k)]); });
         single_.resize(names.size());
         for (int i = 0; i < static_cast<int>(names.size()); ++i) single_[i] = atrn.IsSingleTrack(i, names);
         for (int dir = 0; dir < 2; ++dir) {
@@ -106,16 +114,10 @@ public:
     bool IsSingle(int i) const { return single_[i]; }
     // The trains of a direction in list order.
     const std::vector<TrainData>& Trains(bool bIsDown) const { return data_[bIsDown ? 0 : 1]; }
-    // A train of the lists; an unlisted train gets an entry of its own.
-    const TrainData& Of(const TrainItem& t) {
-        auto it = slot_.find(&t);
-        if (it != slot_.end()) return *it->second;
-        extra_.push_back(TrainData{&t, &cache_.Of(t), GetTrainRunSpan(t), std::hash<std::string>{}(t.ID())});
-        slot_.emplace(&t, &extra_.back());
-        return extra_.back();
-    }
-    DateTime Arrival(const TrainItem& t, int i) { return Of(t).row->Arrival(i); }
-    DateTime Departure(const TrainItem& t, int i) { return Of(t).row->Departure(i); }
+    // A train of the lists: every train the analysis meets is one of them.
+    const TrainData& Of(const TrainItem& t) const { return *slot_.at(&t); }
+    DateTime Arrival(const TrainItem& t, int i) const { return Of(t).row->Arrival(i); }
+    DateTime Departure(const TrainItem& t, int i) const { return Of(t).row->Departure(i); }
     // The list positions of the trains of a direction with this ID, ascending.
     const std::vector<int>* PositionsOf(bool bIsDown, const std::string& id) const {
         const auto& map = positions_[bIsDown ? 0 : 1];
@@ -128,7 +130,6 @@ private:
     StationTimeCache cache_;
     std::vector<bool> single_;
     std::vector<TrainData> data_[2];
-    std::deque<TrainData> extra_;
     std::unordered_map<const TrainItem*, const TrainData*> slot_;
     std::unordered_map<std::string, std::vector<int>> positions_[2];
 };
@@ -149,27 +150,47 @@ void StopTimeAnalysis::StartAnalysis(const AutomaticTrainInfo& automatictraininf
         stnnames_ = dgInfoIntfc_.GetStationNamesForThisLineID(l);
         stns_ = dgInfoIntfc_.GetStationsDicForThisLineID(l);
         if (!stnnames_ || !stns_) continue;
-        LineScan scan(dgInfoIntfc_, automatictraininfo, *stnnames_, *stns_, *trainsdown_, *trainsup_);
+        const LineScan scan(dgInfoIntfc_, automatictraininfo, *stnnames_, *stns_, *trainsdown_, *trainsup_,
+                            threadcount_);
+        std::vector<const TrainItem*> trains;
         for (const TrainList* list : {trainsdown_, trainsup_})
             for (const auto& t : *list)
-                if (t->TrptType() == TransportationType::PassengerType) AnalyseThisTrain(scan, *t);
+                if (t->TrptType() == TransportationType::PassengerType) trains.push_back(t.get());
+        std::vector<std::vector<StopFinding>> findings(trains.size());
+        analysisthreads::ForEach(threadcount_, static_cast<int>(trains.size()), [&](int k) {
+            AnalyseThisTrain(scan, *trains[static_cast<std::size_t>(k)], findings[static_cast<std::size_t>(k)]);
+        });
+        // Into the results in the order of the trains and of their stops.
+        for (std::size_t k = 0; k < trains.size(); ++k) {
+            if (findings[k].empty()) continue;
+            const std::string& id = trains[k]->ID();
+            StopTimeAnalysisInfo* info = analysisinfos_.find(id);
+            if (!info) {
+                analysisinfos_.insert(id, StopTimeAnalysisInfo());
+                info = analysisinfos_.find(id);
+            }
+            for (const StopFinding& f : findings[k])
+                info->AddResult(f.type, (*stnnames_)[static_cast<std::size_t>(f.station)], f.stop, f.before, f.after);
+        }
     }
     stnnames_ = nullptr;
     stns_ = nullptr;
 }
 
-void StopTimeAnalysis::AnalyseThisTrain(LineScan& scan, const TrainItem& train) {
+void StopTimeAnalysis::AnalyseThisTrain(const LineScan& scan, const TrainItem& train,
+                                        std::vector<StopFinding>& out) const {
     const int s = train.GetStartStnID(stnnames_);
     const int e = train.GetEndStnID(stnnames_);
     for (int i = s + 1; i < e; ++i) {
         const std::string& n = (*stnnames_)[i];
         const TimetableItem* entry = train.GetTimetableItem(n);
         if (!entry || !(entry->IsNormalStop() || entry->IsOperationalStop())) continue;
-        ClassifyThisStop(scan, train, i);
+        ClassifyThisStop(scan, train, i, out);
     }
 }
 
-std::vector<const TrainItem*> StopTimeAnalysis::GetExchangeTrains(LineScan& scan, const TrainItem& train, int i) {
+std::vector<const TrainItem*> StopTimeAnalysis::GetExchangeTrains(const LineScan& scan, const TrainItem& train,
+                                                                  int i) const {
     std::vector<const TrainItem*> result;
     const std::string& n = (*stnnames_)[i];
     const DateTime d = train.GetTime(n);
@@ -189,7 +210,8 @@ std::vector<const TrainItem*> StopTimeAnalysis::GetExchangeTrains(LineScan& scan
 
 // TempChartCoreInterface::GetSidingTrains for the station of index i of the line: the listed
 // trains whose IDs pass the waiting train there, in list order, sorted by their departure.
-std::vector<const TrainItem*> StopTimeAnalysis::GetPassingTrains(LineScan& scan, const TrainItem& train, int i) {
+std::vector<const TrainItem*> StopTimeAnalysis::GetPassingTrains(const LineScan& scan, const TrainItem& train,
+                                                                 int i) const {
     std::vector<const TrainItem*> result;
     const SidingItem* siding = tempDgInfoIntfc_.SidingInfoMngmt().FindSidingItem(train.ID());
     if (!siding) return result;
@@ -213,7 +235,8 @@ std::vector<const TrainItem*> StopTimeAnalysis::GetPassingTrains(LineScan& scan,
     return result;
 }
 
-void StopTimeAnalysis::ClassifyThisStop(LineScan& scan, const TrainItem& train, int i) {
+void StopTimeAnalysis::ClassifyThisStop(const LineScan& scan, const TrainItem& train, int i,
+                                        std::vector<StopFinding>& out) const {
     const std::string& n = (*stnnames_)[i];
     const bool splitMerge = dgInfoIntfc_.CarMgmtLib().TrnSplitMergeInfo().IsSplitMergeStation(train, n);
     const std::vector<const TrainItem*> passing = GetPassingTrains(scan, train, i);
@@ -282,12 +305,7 @@ void StopTimeAnalysis::ClassifyThisStop(LineScan& scan, const TrainItem& train, 
     } else {
         return;
     }
-    StopTimeAnalysisInfo* info = analysisinfos_.find(train.ID());
-    if (!info) {
-        analysisinfos_.insert(train.ID(), StopTimeAnalysisInfo());
-        info = analysisinfos_.find(train.ID());
-    }
-    info->AddResult(type, n, stopSpan, before, after);
+    out.push_back(StopFinding{type, i, stopSpan, before, after});
 }
 
 std::optional<std::vector<std::string>> StopTimeAnalysis::GetStationNames(const std::string& ID,

@@ -85,6 +85,10 @@ public:
     StopTimeAnalysis(const StopTimeAnalysis&) = delete;
     StopTimeAnalysis& operator=(const StopTimeAnalysis&) = delete;
 
+    // How many threads StartAnalysis shares the trains among: 0 (the default) for every core, 1
+    // for one thread in list order. The results and their order do not depend on it.
+    void SetThreadCount(int nThreads) { threadcount_ = nThreads < 0 ? 0 : nThreads; }
+
     void StartAnalysis(const AutomaticTrainInfo& automatictraininfo);
 
     // nullopt when the train has no results at all.
@@ -108,12 +112,21 @@ public:
 
 private:
     class LineScan;
+    // One classified stop of a train, at the station of index station of the line.
+    struct StopFinding {
+        TrainContactType type;
+        int station;
+        TimeSpan stop, before, after;
+    };
 
-    void AnalyseThisTrain(LineScan& scan, const TrainItem& train);
-    void ClassifyThisStop(LineScan& scan, const TrainItem& train, int i);
+    // The classification of one train's stops only reads the scan, the diagram and the derived
+    // information, so the trains of a line are classified on several threads at once; each
+    // writes its own list of findings.
+    void AnalyseThisTrain(const LineScan& scan, const TrainItem& train, std::vector<StopFinding>& out) const;
+    void ClassifyThisStop(const LineScan& scan, const TrainItem& train, int i, std::vector<StopFinding>& out) const;
     // The crossing trains of a train at the station of index i of the line.
-    std::vector<const TrainItem*> GetExchangeTrains(LineScan& scan, const TrainItem& train, int i);
-    std::vector<const TrainItem*> GetPassingTrains(LineScan& scan, const TrainItem& train, int i);
+    std::vector<const TrainItem*> GetExchangeTrains(const LineScan& scan, const TrainItem& train, int i) const;
+    std::vector<const TrainItem*> GetPassingTrains(const LineScan& scan, const TrainItem& train, int i) const;
     // Goes through the trains' stations of a kind and asks pred of each first item there.
     template <class Pred>
     bool AnyFirstItem(TrainContactType type, Pred pred) const;
@@ -127,6 +140,7 @@ private:
     const StationMap* stns_ = nullptr;
     const TrainList* trainsdown_ = nullptr;
     const TrainList* trainsup_ = nullptr;
+    int threadcount_ = 0;
 };
 
 }  // namespace velmarik

@@ -3,11 +3,15 @@
 #include "chartcore/facade/chartcoreinterface.h"
 #include "chartcore/model/externalfunclib.h"
 #include "chartcore/model/traintypesetting.h"
+#include "runaudit/analyses/analysisthreads.h"
 #include "runaudit/analyses/tripanalysis.h"
 #include "utilkit/ports/busyindicator.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
+#include <thread>
 
 namespace velmarik {
 
@@ -32,11 +36,14 @@ void TotalAnalysis::StartAnalysis(bool bisurban, int nTargetStnID, DateTime morn
                                   const std::vector<DateTime>& highschooleveningtimes,
                                   IBusyIndicator* status) {
     bisurban_ = bisurban;
+    traintable_.reset();
     if (status) {
         status->SetWaitCursor(true);
         status->ShowProgress();
     }
-    auto finish = [status] {
+    auto finish = [this, status] {
+        // The trains' times served this run's searches only.
+        traintable_.reset();
         if (status) {
             status->SetWaitCursor(false);
             status->CloseProgress();
@@ -83,6 +90,7 @@ void TotalAnalysis::StartAnalysis(bool bisurban, int nTargetStnID, DateTime morn
 }
 
 void TotalAnalysis::ExecuteTrainCrossingAnalysis(IBusyIndicator* status) {
+    traincrossinganalysis_->SetThreadCount(threadcount_);
     traincrossinganalysis_->StartAnalysis(bisurban_, status);
     score_traincrossing_ = traincrossinganalysis_->GetFinalScore();
 }
@@ -90,6 +98,8 @@ void TotalAnalysis::ExecuteTrainCrossingAnalysis(IBusyIndicator* status) {
 void TotalAnalysis::ExecuteUrbanRushAnalysis(int nTargetStnID, DateTime ms, DateTime me, DateTime es, DateTime ee) {
     urbanrushanalysis_ = std::make_unique<UrbanRushAnalysis>(nTargetStnID, ms, me, es, ee, dgInfoIntfc_,
                                                              tempDgInfoIntfc_);
+    urbanrushanalysis_->SetThreadCount(threadcount_);
+    urbanrushanalysis_->SetTrainTable(TrainTable());
     urbanrushanalysis_->StartAnalysis();
 }
 
@@ -131,33 +141,71 @@ void TotalAnalysis::InitializeSpecialRunAuditTotalScores() {
     }
 }
 
-void TotalAnalysis::ExecuteTripChanceSpeedAnalysis(IBusyIndicator* status) {
+int TotalAnalysis::EffectiveThreadCount(int nThreads) { return analysisthreads::Effective(nThreads); }
+
+std::shared_ptr<const TripTrainTable> TotalAnalysis::TrainTable() {
+    // Nothing changes the diagram during the run: one table serves the rush bands and the pairs.
+    if (!traintable_) traintable_ = std::make_shared<const TripTrainTable>(dgInfoIntfc_, threadcount_);
+    return traintable_;
+}
+
+void TotalAnalysis::SearchFromOrigin(TripAnalysis& trip, int i) {
+    // A cancelled run leaves the origins not yet taken up (the flag is atomic: any thread reads it).
+    if (IsCancelled()) return;
     const int n = static_cast<int>(stnnames_.size());
-    TripAnalysis trip(dgInfoIntfc_, tempDgInfoIntfc_);
-    // Nothing changes the diagram during the run, so the searches share what they learn.
-    trip.SetKeepTrainDataBetweenSearches(true);
-    for (int i = 0; i < n; ++i) {
-        if (IsCancelled()) return;
-        const std::string& origin = stnnames_[static_cast<std::size_t>(i)];
-        if (status) status->DrawString(std::string(kTotalProgressTripChance) + "[" + origin + "]");
-        for (int j = 0; j < n; ++j) {
-            if (j == i) continue;
-            trip.StartAnalysis(true, origin, stnnames_[static_cast<std::size_t>(j)], 0, 0, 24, 0);
-            PairResult& r = pairs_[static_cast<std::size_t>(i) * static_cast<std::size_t>(n) + static_cast<std::size_t>(j)];
-            r.tripcount = trip.GetTripCount();
-            r.meanspeed = trip.GetMeanTripChanceSpeed();
-            r.maximumspeed = trip.GetMaximumTripChanceSpeed();
-            r.minimumspeed = trip.GetMinimumTripChanceSpeed();
-            r.connectiontimes.clear();
-            // The connections of the last riding chance with a change of trains.
-            for (int k = r.tripcount - 1; k >= 0; --k) {
-                const int legs = trip.GetTrainCount(k);
-                if (legs < 2) continue;
-                for (int l = 0; l + 1 < legs; ++l) r.connectiontimes.push_back(trip.GetConnectionTime(k, l));
-                break;
-            }
+    const std::string& origin = stnnames_[static_cast<std::size_t>(i)];
+    for (int j = 0; j < n; ++j) {
+        if (j == i) continue;
+        trip.StartAnalysis(true, origin, stnnames_[static_cast<std::size_t>(j)], 0, 0, 24, 0);
+        PairResult& r = pairs_[static_cast<std::size_t>(i) * static_cast<std::size_t>(n) + static_cast<std::size_t>(j)];
+        r.tripcount = trip.GetTripCount();
+        trip.GetTripChanceSpeedSummary(r.meanspeed, r.maximumspeed, r.minimumspeed);
+        r.connectiontimes.clear();
+        // The connections of the last riding chance with a change of trains.
+        for (int k = r.tripcount - 1; k >= 0; --k) {
+            const int legs = trip.GetTrainCount(k);
+            if (legs < 2) continue;
+            for (int l = 0; l + 1 < legs; ++l) r.connectiontimes.push_back(trip.GetConnectionTime(k, l));
+            break;
         }
     }
+}
+
+void TotalAnalysis::ExecuteTripChanceSpeedAnalysis(IBusyIndicator* status) {
+    const int n = static_cast<int>(stnnames_.size());
+    // The origins are independent: each thread searches whole origins with a trip search of its
+    // own, which keeps what it learns about the trains between its searches (nothing changes the
+    // diagram during the run), and writes only the row of pairs_ of the origin it holds. The
+    // diagram, the derived information and the table of the trains' times are only read.
+    //
+    // The progress texts are written by the calling thread alone, in origin order, as the origins
+    // are taken up; on one thread each right before its origin's searches.
+    std::vector<std::atomic<bool>> started(static_cast<std::size_t>(n));  // set by the thread taking it
+    int reported = 0;  // the calling thread's own
+    auto report = [&] {
+        while (reported < n && started[static_cast<std::size_t>(reported)].load(std::memory_order_acquire)) {
+            if (status)
+                status->DrawString(std::string(kTotalProgressTripChance) + "[" +
+                                   stnnames_[static_cast<std::size_t>(reported)] + "]");
+            ++reported;
+        }
+    };
+    const std::thread::id caller = std::this_thread::get_id();
+    const std::shared_ptr<const TripTrainTable> table = TrainTable();
+    analysisthreads::ForEachWithState(
+        threadcount_, n,
+        [this, &table] {
+            auto trip = std::make_unique<TripAnalysis>(dgInfoIntfc_, tempDgInfoIntfc_);
+            trip->SetTrainTable(table);
+            trip->SetKeepTrainDataBetweenSearches(true);
+            return trip;
+        },
+        [&](TripAnalysis& trip, int i) {
+            started[static_cast<std::size_t>(i)].store(true, std::memory_order_release);
+            if (std::this_thread::get_id() == caller) report();
+            SearchFromOrigin(trip, i);
+        });
+    report();
 }
 
 void TotalAnalysis::InitializeTripChanceSpeedAnalysisTotalScores() {
@@ -191,6 +239,7 @@ void TotalAnalysis::InitializeTripChanceSpeedAnalysisTotalScores() {
 
 void TotalAnalysis::ExecuteStopTimeAnalysis() {
     stoptimeanalysis_ = std::make_unique<StopTimeAnalysis>(dgInfoIntfc_, tempDgInfoIntfc_);
+    stoptimeanalysis_->SetThreadCount(threadcount_);
     stoptimeanalysis_->StartAnalysis(dgInfoIntfc_.ATrnInfo());
 }
 

@@ -23,6 +23,8 @@ class TempChartCoreInterface;
 class ExternalFuncLib;
 class IBusyIndicator;
 class TrainTypeSetting;
+class TripAnalysis;
+class TripTrainTable;
 
 inline constexpr const char* kTotalProgressRush = "混雑時間分析中...";
 inline constexpr const char* kTotalProgressSpecial = "優等列車分析中...";
@@ -48,6 +50,13 @@ public:
     // the flag is set; its results are then incomplete and must not be shown.
     void SetCancelFlag(const std::atomic<bool>* cancel) { cancel_ = cancel; }
     bool IsCancelled() const { return cancel_ && cancel_->load(); }
+    // How many threads the searches of a run share: 0 (the default) for every core of the machine,
+    // 1 for one thread in the order of the sequential run. The results do not depend on it.
+    void SetThreadCount(int nThreads) { threadcount_ = nThreads < 0 ? 0 : nThreads; }
+    int GetThreadCount() const { return threadcount_; }
+    // The number of threads a run with the given setting uses.
+    static int EffectiveThreadCount(int nThreads);
+
     bool IsUrban() const { return bisurban_; }
     int GetFinalScore(const std::vector<TrainTypeSetting*>& trntypesettings) const;
     int GetRushFinalScore(bool bspecialtrain) const;
@@ -139,6 +148,10 @@ private:
                                   const std::vector<DateTime>& evenings);
     void ExecuteSpecialRunAudit();
     void ExecuteTripChanceSpeedAnalysis(IBusyIndicator* status);
+    // The searches from one origin to every other station, into that origin's row of pairs_.
+    void SearchFromOrigin(TripAnalysis& trip, int i);
+    // The trains' times for every trip search of the run, worked out on first use.
+    std::shared_ptr<const TripTrainTable> TrainTable();
     void ExecuteStopTimeAnalysis();
     void InitializeRushAnalysisTotalScores();
     void InitializeSpecialRunAuditTotalScores();
@@ -180,6 +193,8 @@ private:
     std::array<float, kTrainContactTypeCount> score_stoptimes_{};
     std::array<int, kTrainContactTypeCount> stoptimeanalysis_stns_counts_{};
     UtilKitInterface funcLibIntfc_;
+    int threadcount_ = 0;
+    std::shared_ptr<const TripTrainTable> traintable_;
 };
 
 }  // namespace velmarik

@@ -6,6 +6,7 @@
 #include "chartcore/facade/chartcoreinterface.h"
 #include "chartcore/model/lineinfo.h"
 #include "chartcore/operations/automatictraininfo.h"
+#include "runaudit/analyses/analysisthreads.h"
 #include "tempchartcore/sidinginfomanagement.h"
 #include "tempchartcore/stationtimecache.h"
 #include "tempchartcore/tempchartcoreinterface.h"
@@ -48,24 +49,13 @@ public:
     }
 
     const StationNames& Names() const { return names_; }
-    StationTimeCache& Cache() { return cache_; }
     bool IsDouble(int s) const { return s >= 0 && s < static_cast<int>(doubleTrack_.size()) && doubleTrack_[s]; }
     bool IsSingle(int s) const { return s >= 0 && s < static_cast<int>(singleTrack_.size()) && singleTrack_[s]; }
 
     TrainData& Of(const TrainItem& train) {
         auto [it, added] = data_.try_emplace(&train);
         TrainData& d = it->second;
-        if (added) {
-            d.train = &train;
-            d.row = &cache_.Of(train);
-            d.firstStop = train.GetFirstStopID(&names_);
-            d.lastStop = train.GetLastStopID(&names_);
-            d.low = train.IsDown() ? d.firstStop : d.lastStop;
-            d.high = train.IsDown() ? d.lastStop : d.firstStop;
-            if (lineID_ != 0)
-                d.bRunsOnLine = std::any_of(own_.begin(), own_.end(),
-                                            [&](const std::string& n) { return train.GetTimetableItem(n) != nullptr; });
-        }
+        if (added) Fill(d, train, cache_.Of(train));
         return d;
     }
 
@@ -77,13 +67,41 @@ public:
         return list;
     }
 
-    const std::vector<int>& OtherLine(TrainData& d) {
+    // Works out everything the checks read of the trains of both lists, the trains shared among
+    // the threads (each fills only its trains' rows and data): afterwards the checks change
+    // nothing in the scan.
+    void Prepare(int threads, const TrainList& down, const TrainList& up) {
+        std::vector<const TrainItem*> trains;
+        trains.reserve(down.size() + up.size());
+        for (const TrainList* list : {&down, &up})
+            for (const auto& t : *list) trains.push_back(t.get());
+        const std::vector<StationTimeCache::Row*> rows = cache_.AddRows(trains);
+        analysisthreads::ForEach(threads, static_cast<int>(rows.size()),
+                                 [&](int k) { cache_.FillRow(*rows[static_cast<std::size_t>(k)]); });
+        std::vector<TrainData*> fresh;
+        data_.reserve(data_.size() + trains.size());
+        for (const TrainItem* t : trains) {
+            auto [it, added] = data_.try_emplace(t);
+            if (added) fresh.push_back(&it->second);
+            it->second.train = t;
+        }
+        analysisthreads::ForEach(threads, static_cast<int>(fresh.size()), [&](int k) {
+            TrainData& d = *fresh[static_cast<std::size_t>(k)];
+            Fill(d, *d.train, *cache_.Find(*d.train));
+            d.otherLine = GetToOtherStationIDs(lineID_, *d.train, names_);
+            d.otherLineKnown = true;
+        });
+    }
+    TrainData& Prepare(const TrainItem& train) {
+        TrainData& d = Of(train);
         if (!d.otherLineKnown) {
             d.otherLine = GetToOtherStationIDs(lineID_, *d.train, names_);
             d.otherLineKnown = true;
         }
-        return d.otherLine;
+        return d;
     }
+
+    const std::vector<int>& OtherLine(const TrainData& d) const { return d.otherLine; }
 
     // The common section of two trains; false when the pair is skipped on this line.
     static bool CommonSection(const TrainData& a, const TrainData& b, int& start, int& end) {
@@ -94,6 +112,18 @@ public:
     }
 
 private:
+    void Fill(TrainData& d, const TrainItem& train, const StationTimeCache::Row& row) const {
+        d.train = &train;
+        d.row = &row;
+        d.firstStop = train.GetFirstStopID(&names_);
+        d.lastStop = train.GetLastStopID(&names_);
+        d.low = train.IsDown() ? d.firstStop : d.lastStop;
+        d.high = train.IsDown() ? d.lastStop : d.firstStop;
+        if (lineID_ != 0)
+            d.bRunsOnLine = std::any_of(own_.begin(), own_.end(),
+                                        [&](const std::string& n) { return train.GetTimetableItem(n) != nullptr; });
+    }
+
     int lineID_;
     const StationNames& names_;
     const StationNames& own_;
@@ -118,6 +148,7 @@ bool TrainCrossingAnalysis::StartAnalysis(bool bisurban, IBusyIndicator* formSta
         const LineInfo* line = dgInfoIntfc_.GetLineInfo(l);
         if (!names || !stations || !line) continue;
         LineScan scan(dgInfoIntfc_, l, *names, *stations, line->GetStationInfo().GetStationNames());
+        scan.Prepare(threadcount_, trainsdown_, trainsup_);
         if (formStatusOutput) formStatusOutput->DrawString(kCrossingProgressTooNear);
         StartTooNearRunAudit(scan, bisurban);
         if (formStatusOutput) formStatusOutput->DrawString(kCrossingProgressSiding);
@@ -148,30 +179,34 @@ bool StretchTimes(const StationTimeCache::Row& row, bool down, int s, DateTime& 
 }  // namespace
 
 // Same-direction pairs (i, j), i < j, in list order whose runs overlap; pairs with a train that
-// has no entry on the line are passed over at once, as the checks would skip them.
-template <class Scan, class Check>
-void ForEachSameDirectionPair(Scan& scan, const TrainList& trains, Check check) {
+// has no entry on the line are passed over at once, as the checks would skip them. The rows of
+// the first train are shared among the threads; their findings are joined in row order.
+template <class Scan, class T, class Check>
+void CollectSameDirectionPairs(int threads, Scan& scan, const TrainList& trains, std::vector<T>& results, Check check) {
     const std::vector<TrainRunSpan> spans = RunSpans(trains);
     const auto data = scan.List(trains);
-    for (std::size_t i = 0; i < trains.size(); ++i) {
-        if (!data[i]->IsChecked()) continue;
+    analysisthreads::CollectInOrder(threads, static_cast<int>(trains.size()), results, [&](int row, std::vector<T>& out) {
+        const auto i = static_cast<std::size_t>(row);
+        if (!data[i]->IsChecked()) return;
         for (std::size_t j = i + 1; j < trains.size(); ++j)
-            if (data[j]->IsChecked() && IsPossibleToCross(spans[i], spans[j])) check(*data[i], *data[j]);
-    }
+            if (data[j]->IsChecked() && IsPossibleToCross(spans[i], spans[j])) check(*data[i], *data[j], out);
+    });
 }
 
 void TrainCrossingAnalysis::StartTooNearRunAudit(LineScan& scan, bool bisurban) {
     for (const TrainList* trains : {&trainsdown_, &trainsup_})
-        ForEachSameDirectionPair(scan, *trains, [&](LineTrainData& t1, LineTrainData& t2) {
-            ExecuteTooNearAnalysisForTheseTrains(scan, t1, t2, bisurban);
-        });
+        CollectSameDirectionPairs(threadcount_, scan, *trains, toonearresults_,
+                                  [&](const LineTrainData& t1, const LineTrainData& t2, auto& out) {
+                                      ExecuteTooNearAnalysisForTheseTrains(scan, t1, t2, bisurban, out);
+                                  });
 }
 
 void TrainCrossingAnalysis::StartIncorrectSidingRunAudit(LineScan& scan) {
     for (const TrainList* trains : {&trainsdown_, &trainsup_})
-        ForEachSameDirectionPair(scan, *trains, [&](LineTrainData& t1, LineTrainData& t2) {
-            ExecuteIncorrectSidingAnalysisForTheseTrains(scan, t1, t2);
-        });
+        CollectSameDirectionPairs(threadcount_, scan, *trains, sidingresults_,
+                                  [&](const LineTrainData& t1, const LineTrainData& t2, auto& out) {
+                                      ExecuteIncorrectSidingAnalysisForTheseTrains(scan, t1, t2, out);
+                                  });
 }
 
 void TrainCrossingAnalysis::StartIncorrectExchangeRunAudit(LineScan& scan) {
@@ -179,12 +214,15 @@ void TrainCrossingAnalysis::StartIncorrectExchangeRunAudit(LineScan& scan) {
     const std::vector<TrainRunSpan> up = RunSpans(trainsup_);
     const auto downData = scan.List(trainsdown_);
     const auto upData = scan.List(trainsup_);
-    for (std::size_t i = 0; i < trainsdown_.size(); ++i) {
-        if (!downData[i]->IsChecked()) continue;
-        for (std::size_t j = 0; j < trainsup_.size(); ++j)
-            if (upData[j]->IsChecked() && IsPossibleToCross(down[i], up[j]))
-                ExecuteIncorrectExchangeAnalysisForTheseTrains(scan, *downData[i], *upData[j]);
-    }
+    analysisthreads::CollectInOrder(
+        threadcount_, static_cast<int>(trainsdown_.size()), exchangeresults_,
+        [&](int row, std::vector<IncorrectExchangeRunAuditInfo>& out) {
+            const auto i = static_cast<std::size_t>(row);
+            if (!downData[i]->IsChecked()) return;
+            for (std::size_t j = 0; j < trainsup_.size(); ++j)
+                if (upData[j]->IsChecked() && IsPossibleToCross(down[i], up[j]))
+                    ExecuteIncorrectExchangeAnalysisForTheseTrains(scan, *downData[i], *upData[j], out);
+        });
 }
 
 bool TrainCrossingAnalysis::StartAnalysisForSelectedTrains(bool bisurban,
@@ -205,13 +243,13 @@ bool TrainCrossingAnalysis::StartAnalysisForSelectedTrains(bool bisurban,
             if (!sel[i] || !sel[j]) continue;
             for (auto& scan : scans) {
                 if (!scan) continue;
-                LineTrainData& t1 = scan->Of(*sel[i]);
-                LineTrainData& t2 = scan->Of(*sel[j]);
+                const LineTrainData& t1 = scan->Prepare(*sel[i]);
+                const LineTrainData& t2 = scan->Prepare(*sel[j]);
                 if (sel[i]->IsDown() == sel[j]->IsDown()) {
-                    ExecuteTooNearAnalysisForTheseTrains(*scan, t1, t2, bisurban);
-                    ExecuteIncorrectSidingAnalysisForTheseTrains(*scan, t1, t2);
+                    ExecuteTooNearAnalysisForTheseTrains(*scan, t1, t2, bisurban, toonearresults_);
+                    ExecuteIncorrectSidingAnalysisForTheseTrains(*scan, t1, t2, sidingresults_);
                 } else {
-                    ExecuteIncorrectExchangeAnalysisForTheseTrains(*scan, t1, t2);
+                    ExecuteIncorrectExchangeAnalysisForTheseTrains(*scan, t1, t2, exchangeresults_);
                 }
             }
         }
@@ -227,38 +265,38 @@ void TrainCrossingAnalysis::StartAnalysisForThisTrain(bool bisurban, const Train
         const LineInfo* line = dgInfoIntfc_.GetLineInfo(l);
         if (!names || !stations || !line) continue;
         LineScan scan(dgInfoIntfc_, l, *names, *stations, line->GetStationInfo().GetStationNames());
-        LineTrainData& t1 = scan.Of(item);
+        const LineTrainData& t1 = scan.Prepare(item);
         if (!t1.IsChecked()) continue;
         for (const TrainList* trains : {&trainsdown_, &trainsup_}) {
             for (const auto& other : *trains) {
                 if (!other || other.get() == &item || other->ID() == item.ID()) continue;
                 if (!IsPossibleToCross(span, GetTrainRunSpan(*other))) continue;
-                LineTrainData& t2 = scan.Of(*other);
+                const LineTrainData& t2 = scan.Prepare(*other);
                 if (!t2.IsChecked()) continue;
                 if (other->IsDown() == item.IsDown()) {
-                    ExecuteTooNearAnalysisForTheseTrains(scan, t1, t2, bisurban);
-                    ExecuteIncorrectSidingAnalysisForTheseTrains(scan, t1, t2);
+                    ExecuteTooNearAnalysisForTheseTrains(scan, t1, t2, bisurban, toonearresults_);
+                    ExecuteIncorrectSidingAnalysisForTheseTrains(scan, t1, t2, sidingresults_);
                 } else {
-                    ExecuteIncorrectExchangeAnalysisForTheseTrains(scan, t1, t2);
+                    ExecuteIncorrectExchangeAnalysisForTheseTrains(scan, t1, t2, exchangeresults_);
                 }
             }
         }
     }
 }
 
-void TrainCrossingAnalysis::ExecuteTooNearAnalysisForTheseTrains(LineScan& scan, LineTrainData& t1,
-                                                                 LineTrainData& t2, bool bisurban) {
+void TrainCrossingAnalysis::ExecuteTooNearAnalysisForTheseTrains(const LineScan& scan, const LineTrainData& t1,
+                                                                 const LineTrainData& t2, bool bisurban,
+                                                                 std::vector<TooNearRunAuditInfo>& out) const {
     const TrainItem& item1 = *t1.train;
     const TrainItem& item2 = *t2.train;
     int start, end;
     if (!LineScan::CommonSection(t1, t2, start, end)) return;
-    StationTimeCache& cache = scan.Cache();
     for (int s = start; s <= end; ++s) {
         if (!scan.IsDouble(s)) continue;
-        const DateTime a1 = s == t1.firstStop ? DateTime() : cache.Arrival(*t1.row, s);
-        const DateTime d1 = s == t1.lastStop ? DateTime() : cache.Departure(*t1.row, s);
-        const DateTime a2 = s == t2.firstStop ? DateTime() : cache.Arrival(*t2.row, s);
-        const DateTime d2 = s == t2.lastStop ? DateTime() : cache.Departure(*t2.row, s);
+        const DateTime a1 = s == t1.firstStop ? DateTime() : StationTimeCache::Arrival(*t1.row, s);
+        const DateTime d1 = s == t1.lastStop ? DateTime() : StationTimeCache::Departure(*t1.row, s);
+        const DateTime a2 = s == t2.firstStop ? DateTime() : StationTimeCache::Arrival(*t2.row, s);
+        const DateTime d2 = s == t2.lastStop ? DateTime() : StationTimeCache::Departure(*t2.row, s);
         if (a1.IsEmpty() || d1.IsEmpty() || a2.IsEmpty() || d2.IsEmpty()) continue;
         TimeSpan gapDpt, gapArr;
         if (funcLibIntfc_.CompareTimes(a1, a2, true) && funcLibIntfc_.CompareTimes(d1, d2, true)) {
@@ -271,12 +309,13 @@ void TrainCrossingAnalysis::ExecuteTooNearAnalysisForTheseTrains(LineScan& scan,
             continue;  // the trains change order here
         }
         if (IsTooNear(gapDpt, bisurban) || IsTooNear(gapArr, bisurban))
-            toonearresults_.emplace_back(item1.ID(), item2.ID(), scan.Names()[s]);
+            out.emplace_back(item1.ID(), item2.ID(), scan.Names()[s]);
     }
 }
 
-void TrainCrossingAnalysis::ExecuteIncorrectSidingAnalysisForTheseTrains(LineScan& scan, LineTrainData& t1,
-                                                                         LineTrainData& t2) {
+void TrainCrossingAnalysis::ExecuteIncorrectSidingAnalysisForTheseTrains(
+    const LineScan& scan, const LineTrainData& t1, const LineTrainData& t2,
+    std::vector<IncorrectSidingRunAuditInfo>& out) const {
     const TrainItem& item1 = *t1.train;
     const TrainItem& item2 = *t2.train;
     int start, end;
@@ -289,12 +328,13 @@ void TrainCrossingAnalysis::ExecuteIncorrectSidingAnalysisForTheseTrains(LineSca
         if (!StretchTimes(*t1.row, item1.IsDown(), s, d1, a1) || !StretchTimes(*t2.row, item2.IsDown(), s, d2, a2))
             continue;
         if (IsIncorrectSiding(d1, d2, a1, a2))
-            sidingresults_.emplace_back(item1.ID(), item2.ID(), scan.Names()[s], scan.Names()[s + 1]);
+            out.emplace_back(item1.ID(), item2.ID(), scan.Names()[s], scan.Names()[s + 1]);
     }
 }
 
-void TrainCrossingAnalysis::ExecuteIncorrectExchangeAnalysisForTheseTrains(LineScan& scan, LineTrainData& t1,
-                                                                           LineTrainData& t2) {
+void TrainCrossingAnalysis::ExecuteIncorrectExchangeAnalysisForTheseTrains(
+    const LineScan& scan, const LineTrainData& t1, const LineTrainData& t2,
+    std::vector<IncorrectExchangeRunAuditInfo>& out) const {
     const TrainItem& item = *t1.train;
     const TrainItem& exchangetrain = *t2.train;
     int start, end;
@@ -307,7 +347,7 @@ void TrainCrossingAnalysis::ExecuteIncorrectExchangeAnalysisForTheseTrains(LineS
         if (!StretchTimes(*t1.row, item.IsDown(), s, d1, a1) || !StretchTimes(*t2.row, exchangetrain.IsDown(), s, d2, a2))
             continue;
         if (IsIncorrectExchange(d1, d2, a1, a2))
-            exchangeresults_.emplace_back(item.ID(), exchangetrain.ID(), scan.Names()[s], scan.Names()[s + 1]);
+            out.emplace_back(item.ID(), exchangetrain.ID(), scan.Names()[s], scan.Names()[s + 1]);
     }
 }
 

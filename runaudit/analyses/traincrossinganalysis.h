@@ -70,6 +70,10 @@ public:
     TrainCrossingAnalysis(const TrainCrossingAnalysis&) = delete;
     TrainCrossingAnalysis& operator=(const TrainCrossingAnalysis&) = delete;
 
+    // How many threads StartAnalysis shares the pairs among: 0 (the default) for every core, 1 for
+    // one thread in list order. The findings and their order do not depend on it.
+    void SetThreadCount(int nThreads) { threadcount_ = nThreads < 0 ? 0 : nThreads; }
+
     // Every pair of the diagram; the progress texts go to formStatusOutput when one is given.
     bool StartAnalysis(bool bisurban, IBusyIndicator* formStatusOutput);
     // The selected trains among themselves; false (nothing analysed) for null or fewer than two.
@@ -108,9 +112,16 @@ private:
     void StartIncorrectExchangeRunAudit(LineScan& scan);
     // One train's data on the line being scanned.
     struct LineTrainData;
-    void ExecuteTooNearAnalysisForTheseTrains(LineScan& scan, LineTrainData& t1, LineTrainData& t2, bool bisurban);
-    void ExecuteIncorrectSidingAnalysisForTheseTrains(LineScan& scan, LineTrainData& t1, LineTrainData& t2);
-    void ExecuteIncorrectExchangeAnalysisForTheseTrains(LineScan& scan, LineTrainData& t1, LineTrainData& t2);
+    // Each check appends its findings to out. It only reads the scan once the scan holds every
+    // train's data (LineScan::Prepare), so that pairs may be checked on several threads at once.
+    void ExecuteTooNearAnalysisForTheseTrains(const LineScan& scan, const LineTrainData& t1, const LineTrainData& t2,
+                                              bool bisurban, std::vector<TooNearRunAuditInfo>& out) const;
+    void ExecuteIncorrectSidingAnalysisForTheseTrains(const LineScan& scan, const LineTrainData& t1,
+                                                      const LineTrainData& t2,
+                                                      std::vector<IncorrectSidingRunAuditInfo>& out) const;
+    void ExecuteIncorrectExchangeAnalysisForTheseTrains(const LineScan& scan, const LineTrainData& t1,
+                                                        const LineTrainData& t2,
+                                                        std::vector<IncorrectExchangeRunAuditInfo>& out) const;
 
     ChartCoreInterface& dgInfoIntfc_;
     TempChartCoreInterface& tempDgInfoIntfc_;
@@ -120,6 +131,7 @@ private:
     std::vector<TooNearRunAuditInfo> toonearresults_;
     std::vector<IncorrectSidingRunAuditInfo> sidingresults_;
     std::vector<IncorrectExchangeRunAuditInfo> exchangeresults_;
+    int threadcount_ = 0;
 };
 
 }  // namespace velmarik

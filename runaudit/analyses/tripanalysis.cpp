@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "chartcore/facade/chartcoreinterface.h"
+#include "runaudit/analyses/analysisthreads.h"
 #include "tempchartcore/tempchartcoreinterface.h"
 #include "utilkit/textformat.h"
 
@@ -100,9 +101,14 @@ struct TripAnalysis::TrainData {
     int terminal = -1;  // the station where it ends in its direction, -1 when none
     int idKey = 0;      // trains with the same ID share the key
     bool bPassenger = false;
-    std::vector<std::uint8_t> flags;
-    std::vector<DateTime> dpt;
-    std::vector<DateTime> arr;
+    // By station number, stationCount of them: its own (below) or those of the shared table.
+    const std::uint8_t* flags = nullptr;
+    const DateTime* dpt = nullptr;
+    const DateTime* arr = nullptr;
+    std::size_t stationCount = 0;
+    std::vector<std::uint8_t> ownFlags;
+    std::vector<DateTime> ownDpt;
+    std::vector<DateTime> ownArr;
     bool bSidingLoaded = false;
     std::vector<int> sidingIds;  // the stations where it waits to be overtaken
     std::vector<char> siding;    // the same by station number
@@ -123,7 +129,7 @@ struct TripAnalysis::TrainData {
     mutable int prevStopOfEnd = -1;
 
     std::uint8_t Flags(int id) const {
-        return id >= 0 && static_cast<std::size_t>(id) < flags.size() ? flags[static_cast<std::size_t>(id)] : 0;
+        return id >= 0 && static_cast<std::size_t>(id) < stationCount ? flags[static_cast<std::size_t>(id)] : 0;
     }
     bool IsSiding(int id) const {
         return id >= 0 && static_cast<std::size_t>(id) < siding.size() && siding[static_cast<std::size_t>(id)];
@@ -135,6 +141,7 @@ struct TripAnalysis::TrainData {
 };
 
 struct TripAnalysis::SearchData {
+    const TripTrainTable* table = nullptr;  // the shared times of the trains, or null
     std::vector<std::string> names;
     std::unordered_map<std::string, int> index;
     StationMap stations;
@@ -153,7 +160,6 @@ struct TripAnalysis::SearchData {
     // The current route.
     std::vector<int> route;
     std::vector<int> position;  // by station number, -1 off the route
-    std::vector<std::string> routeNames;
     std::vector<int> nextRoute;
     int searchNo = 0;
     int end = -1;
@@ -162,9 +168,12 @@ struct TripAnalysis::SearchData {
     std::vector<int> touchedKeys;
 
     int IdOf(const std::string& name) {
-        auto [it, added] = index.emplace(name, static_cast<int>(names.size()));
-        if (added) names.push_back(name);
-        return it->second;
+        // Looked up first: nearly every name is known, and emplace would build a node each time.
+        if (auto it = index.find(name); it != index.end()) return it->second;
+        const int id = static_cast<int>(names.size());
+        index.emplace(name, id);
+        names.push_back(name);
+        return id;
     }
     int Position(int id) const {
         return id >= 0 && static_cast<std::size_t>(id) < position.size() ? position[static_cast<std::size_t>(id)] : -1;
@@ -175,8 +184,21 @@ struct TripAnalysis::SearchData {
             it->second = std::make_unique<TrainData>();
             TrainData& d = *it->second;
             d.train = &train;
-            d.bPassenger = train.TrptType() == TransportationType::PassengerType;
             d.idKey = idKeys.emplace(train.ID(), static_cast<int>(idKeys.size())).first->second;
+            if (table) {
+                auto shared = table->trains_.find(&train);
+                if (shared != table->trains_.end()) {
+                    const TripTrainTable::Train& t = shared->second;
+                    d.bPassenger = t.bPassenger;
+                    d.terminal = t.terminal;
+                    d.flags = t.flags.data();
+                    d.dpt = t.dpt.data();
+                    d.arr = t.arr.data();
+                    d.stationCount = t.flags.size();
+                    return d;
+                }
+            }
+            d.bPassenger = train.TrptType() == TransportationType::PassengerType;
             const StartStopStationsInfo& info = train.GetStartStopStationsInfo();
             const std::string& terminal = train.IsDown() ? info.EndStnName() : info.StartStnName();
             const auto& tt = train.GetTimetables();
@@ -185,15 +207,19 @@ struct TripAnalysis::SearchData {
             for (const auto& [name, item] : tt) entries.emplace_back(IdOf(name), &item);
             auto t = index.find(terminal);
             d.terminal = t == index.end() ? -1 : t->second;
-            d.flags.assign(names.size(), 0);
-            d.dpt.assign(names.size(), DateTime::Empty());
-            d.arr.assign(names.size(), DateTime::Empty());
+            d.ownFlags.assign(names.size(), 0);
+            d.ownDpt.assign(names.size(), DateTime::Empty());
+            d.ownArr.assign(names.size(), DateTime::Empty());
             for (const auto& [id, item] : entries) {
                 const auto k = static_cast<std::size_t>(id);
-                d.flags[k] = static_cast<std::uint8_t>(kEntry | (item->IsNormalStop() ? kNormal : 0));
-                d.dpt[k] = item->Time();
-                d.arr[k] = item->ArrivalTime();
+                d.ownFlags[k] = static_cast<std::uint8_t>(kEntry | (item->IsNormalStop() ? kNormal : 0));
+                d.ownDpt[k] = item->Time();
+                d.ownArr[k] = item->ArrivalTime();
             }
+            d.flags = d.ownFlags.data();
+            d.dpt = d.ownDpt.data();
+            d.arr = d.ownArr.data();
+            d.stationCount = d.ownFlags.size();
         }
         return *it->second;
     }
@@ -241,11 +267,59 @@ void TripAnalysis::SetKeepTrainDataBetweenSearches(bool bKeep) {
     if (!bKeep) data_.reset();
 }
 
+void TripAnalysis::SetTrainTable(std::shared_ptr<const TripTrainTable> table) {
+    table_ = std::move(table);
+    data_.reset();
+}
+
+// ---- TripTrainTable ----
+
+TripTrainTable::TripTrainTable(const ChartCoreInterface& dgInfoIntfc, int nThreads) {
+    auto intern = [this](const std::string& name) {
+        if (index_.find(name) != index_.end()) return;
+        index_.emplace(name, static_cast<int>(names_.size()));
+        names_.push_back(name);
+    };
+    for (const std::string& name : dgInfoIntfc.GetAllStationNames()) intern(name);
+    std::vector<std::pair<const TrainItem*, Train*>> all;
+    for (bool down : {true, false})
+        for (const auto& t : dgInfoIntfc.GetTrainInfo().GetTrains(down)) {
+            for (const auto& entry : t->GetTimetables()) intern(entry.first);
+            all.emplace_back(t.get(), &trains_[t.get()]);
+        }
+    // Each train's arrays by one thread; the names and the map are complete before.
+    analysisthreads::ForEach(nThreads, static_cast<int>(all.size()), [&](int k) {
+        const TrainItem& train = *all[static_cast<std::size_t>(k)].first;
+        Train& d = *all[static_cast<std::size_t>(k)].second;
+        d.bPassenger = train.TrptType() == TransportationType::PassengerType;
+        const StartStopStationsInfo& info = train.GetStartStopStationsInfo();
+        const std::string& terminal = train.IsDown() ? info.EndStnName() : info.StartStnName();
+        auto at = index_.find(terminal);
+        d.terminal = at == index_.end() ? -1 : at->second;
+        d.flags.assign(names_.size(), 0);
+        d.dpt.assign(names_.size(), DateTime::Empty());
+        d.arr.assign(names_.size(), DateTime::Empty());
+        for (const auto& [name, item] : train.GetTimetables()) {
+            const auto i = static_cast<std::size_t>(index_.find(name)->second);
+            d.flags[i] = static_cast<std::uint8_t>(kEntry | (item.IsNormalStop() ? kNormal : 0));
+            d.dpt[i] = item.Time();
+            d.arr[i] = item.ArrivalTime();
+        }
+    });
+}
+
 TripAnalysis::SearchData& TripAnalysis::PrepareSearchData() {
     if (!data_ || !bKeepData_) {
         data_ = std::make_unique<SearchData>();
         data_->stations = dgInfoIntfc_.GetStationsDic();
-        for (const std::string& name : dgInfoIntfc_.GetAllStationNames()) data_->IdOf(name);
+        if (table_ && bKeepData_) {
+            // The table's station numbers, so that its arrays read as this search's own.
+            data_->table = table_.get();
+            data_->names = table_->names_;
+            data_->index = table_->index_;
+        } else {
+            for (const std::string& name : dgInfoIntfc_.GetAllStationNames()) data_->IdOf(name);
+        }
     }
     return *data_;
 }
@@ -314,12 +388,16 @@ bool TripAnalysis::StartAnalysis(bool bisdpt, const std::string& strStartStnName
     // Consecutive searches share most of their route, at its head or its tail: only the names
     // between are looked up.
     {
+        // The last route's names are those of its station numbers.
+        auto previous = [&d](std::size_t k) -> const std::string& {
+            return d.names[static_cast<std::size_t>(d.route[k])];
+        };
         const std::size_t m = routeNames.size();
-        const std::size_t prev = d.routeNames.size();
+        const std::size_t prev = d.route.size();
         std::size_t head = 0;
-        while (head < m && head < prev && routeNames[head] == d.routeNames[head]) ++head;
+        while (head < m && head < prev && routeNames[head] == previous(head)) ++head;
         std::size_t tail = 0;
-        while (tail < m - head && tail < prev - head && routeNames[m - 1 - tail] == d.routeNames[prev - 1 - tail])
+        while (tail < m - head && tail < prev - head && routeNames[m - 1 - tail] == previous(prev - 1 - tail))
             ++tail;
         std::vector<int>& ids = d.nextRoute;
         ids.clear();
@@ -327,7 +405,6 @@ bool TripAnalysis::StartAnalysis(bool bisdpt, const std::string& strStartStnName
         for (std::size_t k = head; k < m - tail; ++k) ids.push_back(d.IdOf(routeNames[k]));
         ids.insert(ids.end(), d.route.end() - static_cast<std::ptrdiff_t>(tail), d.route.end());
         std::swap(d.route, ids);
-        d.routeNames = routeNames;
     }
     d.position.resize(d.names.size(), -1);
     for (std::size_t k = 0; k < d.route.size(); ++k) {
@@ -636,15 +713,20 @@ void TripAnalysis::AddThisResult(const std::vector<TrainData*>& chain, const std
     } else {
         info = std::move(spareresults_.back());
         spareresults_.pop_back();
-        info->analysisitems_.clear();
     }
-    info->analysisitems_.reserve(chain.size());
+    // A reused riding chance keeps its legs' strings, so that their room is reused as well.
+    std::vector<TripAnalysisItem>& items = info->analysisitems_;
+    if (items.size() > chain.size()) items.erase(items.begin() + static_cast<std::ptrdiff_t>(chain.size()), items.end());
     for (std::size_t i = 0; i < chain.size(); ++i) {
         const int from = i == 0 ? start : transfers[i - 1];
         const int to = i < transfers.size() ? transfers[i] : end;
         const TrainData& t = *chain[i];
-        info->analysisitems_.emplace_back(t.train->ID(), d.names[static_cast<std::size_t>(from)],
-                                          d.names[static_cast<std::size_t>(to)], t.Dpt(from), t.Arr(to));
+        const std::string& fromName = d.names[static_cast<std::size_t>(from)];
+        const std::string& toName = d.names[static_cast<std::size_t>(to)];
+        if (i < items.size())
+            items[i].Assign(t.train->ID(), fromName, toName, t.Dpt(from), t.Arr(to));
+        else
+            items.emplace_back(t.train->ID(), fromName, toName, t.Dpt(from), t.Arr(to));
     }
     info->distance_ = fDis;
     const DateTime key2 = info->GetDepartureTime();
@@ -788,6 +870,24 @@ float TripAnalysis::GetMeanTripChanceSpeed() const {
     float sum = 0.0f;
     for (int k = 0; k + 1 < n; ++k) sum += GetTripChanceSpeed(k);
     return sum / static_cast<float>(n - 1);
+}
+
+void TripAnalysis::GetTripChanceSpeedSummary(float& mean, float& maximum, float& minimum) const {
+    const int n = GetTripCount();
+    if (n == 0) {
+        mean = maximum = minimum = -1.0f;
+        return;
+    }
+    float sum = 0.0f;
+    maximum = 0.0f;
+    minimum = 300.0f;
+    for (int k = 0; k + 1 < n; ++k) {
+        const float v = GetTripChanceSpeed(k);
+        sum += v;
+        if (v != 0.0f && v > maximum) maximum = v;
+        if (v != 0.0f && v < minimum) minimum = v;
+    }
+    mean = n <= 1 ? -1.0f : sum / static_cast<float>(n - 1);
 }
 
 float TripAnalysis::GetStandardDeviationTripChanceSpeed(float mean) const {

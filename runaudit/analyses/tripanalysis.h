@@ -3,6 +3,7 @@
 // destination; and the statistics and scores over the riding chances of one search.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -29,6 +30,16 @@ public:
                      DateTime arrtime)
         : trnid_(std::move(id)), startstnname_(std::move(startstnname)), endstnname_(std::move(endstnname)),
           dpttime_(dpttime), arrtime_(arrtime) {}
+
+    // The same as a new item, in the room of this one.
+    void Assign(const std::string& id, const std::string& startstnname, const std::string& endstnname,
+                DateTime dpttime, DateTime arrtime) {
+        trnid_ = id;
+        startstnname_ = startstnname;
+        endstnname_ = endstnname;
+        dpttime_ = dpttime;
+        arrtime_ = arrtime;
+    }
 
     const std::string& ID() const { return trnid_; }
     const std::string& StartStnName() const { return startstnname_; }
@@ -78,6 +89,28 @@ private:
     float distance_ = 0.0f;
 };
 
+// What the trip searches read of every train of the diagram, by station number: its entries,
+// normal stops and times, and the station where it ends. Worked out once (the trains shared among
+// nThreads threads) and then only read, by the searches of any number of threads at once.
+class TripTrainTable {
+public:
+    TripTrainTable(const ChartCoreInterface& dgInfoIntfc, int nThreads);
+
+private:
+    friend class TripAnalysis;
+    struct Train {
+        int terminal = -1;
+        bool bPassenger = false;
+        std::vector<std::uint8_t> flags;
+        std::vector<DateTime> dpt;
+        std::vector<DateTime> arr;
+    };
+    // Every station name first, then the other names of the timetables, in list order.
+    std::vector<std::string> names_;
+    std::unordered_map<std::string, int> index_;
+    std::unordered_map<const TrainItem*, Train> trains_;
+};
+
 class TripAnalysis {
 public:
     TripAnalysis(ChartCoreInterface& dgInfoIntfc, TempChartCoreInterface& tempDgInfoIntfc);
@@ -94,6 +127,10 @@ public:
     // one search to the next. Only for a run of searches during which neither the diagram nor the
     // derived information changes.
     void SetKeepTrainDataBetweenSearches(bool bKeep);
+    // While data is kept, the trains' times come from the table, shared with the searches of other
+    // threads, instead of being worked out by this search for itself. Only for a table of the
+    // diagram as it is during the run; set before the first search.
+    void SetTrainTable(std::shared_ptr<const TripTrainTable> table);
 
     int GetTripCount() const { return static_cast<int>(analysisresults_.size()); }
     const TripAnalysisInfo& GetResult(int n) const { return *analysisresults_[static_cast<std::size_t>(n)]; }
@@ -123,6 +160,8 @@ public:
     float GetMaximumTripChanceSpeed() const;
     float GetMinimumTripChanceSpeed() const;
     float GetMeanTripChanceSpeed() const;
+    // The three above in one pass over the riding chances, each the same value.
+    void GetTripChanceSpeedSummary(float& mean, float& maximum, float& minimum) const;
     float GetStandardDeviationTripChanceSpeed(float mean) const;
     float GetMeanTripSpeed() const;
     float GetStandardDeviationTripSpeed(float mean) const;
@@ -163,6 +202,7 @@ private:
     ExternalFuncLib diExternalFuncLib_;
     UtilKitInterface funcLibIntfc_;
     std::unique_ptr<SearchData> data_;
+    std::shared_ptr<const TripTrainTable> table_;
     bool bKeepData_ = false;
 };
 

@@ -1,6 +1,10 @@
 #include "runaudit/analyses/urbanrushanalysis.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "chartcore/facade/chartcoreinterface.h"
+#include "runaudit/analyses/analysisthreads.h"
 
 namespace velmarik {
 
@@ -33,35 +37,70 @@ UrbanRushAnalysis::UrbanRushAnalysis(int targetstnid, DateTime morningstarttime,
                                      ChartCoreInterface& dgInfoIntfc, TempChartCoreInterface& tempDgInfoIntfc)
     : tripanalysis_(dgInfoIntfc, tempDgInfoIntfc), targetstnid_(targetstnid), morningstarttime_(morningstarttime),
       morningendtime_(morningendtime), eveningstarttime_(eveningstarttime), eveningendtime_(eveningendtime),
-      dgInfoIntfc_(dgInfoIntfc) {}
+      dgInfoIntfc_(dgInfoIntfc), tempDgInfoIntfc_(tempDgInfoIntfc) {}
 
-void UrbanRushAnalysis::Store(UrbanRushAnalysisInfo& info, int nStnID) {
-    info.AddTripCount(nStnID, tripanalysis_.GetTripCount());
-    info.AddMaximumTripChanceSpan(nStnID, tripanalysis_.GetMaximumTripChanceSpan());
-    info.AddMinimumTripChanceSpan(nStnID, tripanalysis_.GetMinimumTripChanceSpan());
-    info.AddMeanTripChanceSpan(nStnID, tripanalysis_.GetMeanTripChanceSpan());
-    info.AddMeanTripChanceSpeed(nStnID, tripanalysis_.GetMeanTripChanceSpeed());
+void UrbanRushAnalysis::Store(UrbanRushAnalysisInfo& info, int nStnID, const BandValues& v) {
+    info.AddTripCount(nStnID, v.tripcount);
+    info.AddMaximumTripChanceSpan(nStnID, v.maximumspan);
+    info.AddMinimumTripChanceSpan(nStnID, v.minimumspan);
+    info.AddMeanTripChanceSpan(nStnID, v.meanspan);
+    info.AddMeanTripChanceSpeed(nStnID, v.meanspeed);
+}
+
+UrbanRushAnalysis::StationValues UrbanRushAnalysis::SearchStation(TripAnalysis& trip, const std::string& name,
+                                                                  const std::string& central, DateTime ms,
+                                                                  DateTime me, DateTime es, DateTime ee) {
+    auto values = [&trip] {
+        return BandValues{trip.GetTripCount(), trip.GetMaximumTripChanceSpan(), trip.GetMinimumTripChanceSpan(),
+                          trip.GetMeanTripChanceSpan(), trip.GetMeanTripChanceSpeed()};
+    };
+    StationValues v;
+    trip.StartAnalysis(false, name, central, ms.Hour(), ms.Minute(), me.Hour(), me.Minute());
+    v.morning = values();
+    trip.StartAnalysis(true, central, name, 10, 0, 17, 0);
+    v.daytime = values();
+    trip.StartAnalysis(true, central, name, es.Hour(), es.Minute(), ee.Hour(), ee.Minute());
+    v.evening = values();
+    return v;
 }
 
 void UrbanRushAnalysis::StartAnalysis() {
     stnnames_ = dgInfoIntfc_.GetAllStationNames();
     if (targetstnid_ < 0 || targetstnid_ >= static_cast<int>(stnnames_.size())) return;
     const std::string& central = stnnames_[static_cast<std::size_t>(targetstnid_)];
-    // Nothing changes the diagram while the bands are searched.
-    tripanalysis_.SetKeepTrainDataBetweenSearches(true);
-    for (int i = 0; i < static_cast<int>(stnnames_.size()); ++i) {
+    const int n = static_cast<int>(stnnames_.size());
+    std::vector<StationValues> results(stnnames_.size());
+    // The stations are independent: each thread has a trip search of its own, which keeps what
+    // it learns between its searches (nothing changes the diagram while the bands are searched),
+    // and writes only the results of the stations it holds; the trains' times are read from one
+    // table. A thread's search still first learns the trains to board and change to, which costs
+    // about as much as the searches of a few stations: a thread is given at least
+    // kStationsPerThread stations.
+    constexpr int kStationsPerThread = 8;
+    const int threads = std::min(analysisthreads::Effective(threadcount_), std::max(1, n / kStationsPerThread));
+    const std::shared_ptr<const TripTrainTable> table =
+        table_ ? table_ : std::make_shared<const TripTrainTable>(dgInfoIntfc_, threads);
+    analysisthreads::ForEachWithState(
+        threads, n,
+        [this, &table] {
+            auto trip = std::make_unique<TripAnalysis>(dgInfoIntfc_, tempDgInfoIntfc_);
+            trip->SetTrainTable(table);
+            trip->SetKeepTrainDataBetweenSearches(true);
+            return trip;
+        },
+        [&](TripAnalysis& trip, int i) {
+            if (i == targetstnid_) return;
+            results[static_cast<std::size_t>(i)] =
+                SearchStation(trip, stnnames_[static_cast<std::size_t>(i)], central, morningstarttime_,
+                              morningendtime_, eveningstarttime_, eveningendtime_);
+        });
+    for (int i = 0; i < n; ++i) {
         if (i == targetstnid_) continue;
-        const std::string& name = stnnames_[static_cast<std::size_t>(i)];
-        tripanalysis_.StartAnalysis(false, name, central, morningstarttime_.Hour(), morningstarttime_.Minute(),
-                                    morningendtime_.Hour(), morningendtime_.Minute());
-        Store(morninginfo_, i);
-        tripanalysis_.StartAnalysis(true, central, name, 10, 0, 17, 0);
-        Store(daytimeinfo_, i);
-        tripanalysis_.StartAnalysis(true, central, name, eveningstarttime_.Hour(), eveningstarttime_.Minute(),
-                                    eveningendtime_.Hour(), eveningendtime_.Minute());
-        Store(eveninginfo_, i);
+        const StationValues& v = results[static_cast<std::size_t>(i)];
+        Store(morninginfo_, i, v.morning);
+        Store(daytimeinfo_, i, v.daytime);
+        Store(eveninginfo_, i, v.evening);
     }
-    tripanalysis_.SetKeepTrainDataBetweenSearches(false);
 }
 
 float UrbanRushAnalysis::GetSpeedDownRatio(bool bmorning, int nStnID) const {

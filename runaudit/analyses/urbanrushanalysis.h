@@ -48,6 +48,12 @@ public:
                       TempChartCoreInterface& tempDgInfoIntfc);
 
     int nTargetStationID() const { return targetstnid_; }
+    // How many threads StartAnalysis shares the stations among: 0 (the default) for every core, 1
+    // for one thread in station order. The results do not depend on it.
+    void SetThreadCount(int nThreads) { threadcount_ = nThreads < 0 ? 0 : nThreads; }
+    // The trains' times shared with other searches of the run; without one StartAnalysis works
+    // them out itself.
+    void SetTrainTable(std::shared_ptr<const TripTrainTable> table) { table_ = std::move(table); }
     void StartAnalysis();
 
     int GetTripCount(bool bmorning, int nStnID) const { return Band(bmorning).GetTripCount(nStnID); }
@@ -79,7 +85,19 @@ public:
 
 private:
     const UrbanRushAnalysisInfo& Band(bool bmorning) const { return bmorning ? morninginfo_ : eveninginfo_; }
-    void Store(UrbanRushAnalysisInfo& info, int nStnID);
+    // What a band keeps of one search.
+    struct BandValues {
+        int tripcount = 0;
+        TimeSpan maximumspan, minimumspan, meanspan;
+        float meanspeed = 0.0f;
+    };
+    struct StationValues {
+        BandValues morning, daytime, evening;
+    };
+    // The three searches between one station and the central station.
+    static StationValues SearchStation(TripAnalysis& trip, const std::string& name, const std::string& central,
+                                       DateTime ms, DateTime me, DateTime es, DateTime ee);
+    static void Store(UrbanRushAnalysisInfo& info, int nStnID, const BandValues& values);
     bool Counts(bool bmorning, int nStnID) const;
 
     TripAnalysis tripanalysis_;
@@ -92,7 +110,10 @@ private:
     DateTime eveningstarttime_;
     DateTime eveningendtime_;
     ChartCoreInterface& dgInfoIntfc_;
+    TempChartCoreInterface& tempDgInfoIntfc_;
     std::vector<std::string> stnnames_;
+    int threadcount_ = 0;
+    std::shared_ptr<const TripTrainTable> table_;
 };
 
 }  // namespace velmarik

@@ -120,6 +120,24 @@ TEST_F(AuditTest, AnalyseJsonAgreesWithTheText) {
         EXPECT_NE(json.out.find(key), std::string::npos) << key;
 }
 
+// The thread count changes nothing of the result: the JSON (every pair, sum and score) and the
+// text of one thread and of several are the same bytes, and so are the progress texts.
+TEST_F(AuditTest, AnalyseGivesTheSameBytesOnOneThreadAndOnMany) {
+    const std::string ex = Example("velmarik_main_line.xml");
+    for (const char* mode : {"--json", "--progress"}) {
+        SCOPED_TRACE(mode);
+        Outcome one = Audit(std::string(mode) + " --threads 1 analyse " + ex);
+        ASSERT_EQ(one.code, 0) << one.err;
+        for (const char* threads : {"4", "16"}) {
+            Outcome many = Audit(std::string(mode) + " --threads " + threads + " analyse " + ex);
+            ASSERT_EQ(many.code, 0) << many.err;
+            EXPECT_TRUE(one.out == many.out) << threads;
+            EXPECT_EQ(one.err, many.err) << threads;
+        }
+    }
+    EXPECT_EQ(Audit("--threads 0 analyse " + ex).code, 2);
+}
+
 TEST_F(AuditTest, CrossingFindingsGateTheHarlemLine) {
     Outcome r = Audit("analyse " + Example("mnr_harlem.xml"));
     ASSERT_EQ(r.code, 0) << r.err;

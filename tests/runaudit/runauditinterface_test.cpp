@@ -261,7 +261,8 @@ TEST_F(Facade, CancelledTotalAnalysisStopsBetweenItsStepsAndShowsNothing) {
     dialogs.lineType = true;
     dialogs.urban = UrbanRushSettings{2, T(7, 0), T(8, 0), T(18, 0), T(19, 0)};
     RunAuditInterface& a = Make();
-    // Cancelled at the first origin of the trip searches: no further origin, no stop time analysis.
+    // Cancelled at the first origin of the trip searches: only origins already taken up (the
+    // searches share the cores) report, no stop time analysis follows, nothing is shown.
     ScriptedRunner runner;
     runner.progress.at = kTotalProgressTripChance;
     a.SetPlatform(RunAuditPlatform{&dialogs, &busy, &runner});
@@ -269,7 +270,10 @@ TEST_F(Facade, CancelledTotalAnalysisStopsBetweenItsStepsAndShowsNothing) {
     EXPECT_EQ(dialogs.opened, (std::vector<std::string>{"LineType", "UrbanSettingsTotal"}));
     const std::vector<std::string>& lines = runner.progress.lines;
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), std::string(kTotalProgressTripChance) + "[A]");
+    const auto first = std::find(lines.begin(), lines.end(), std::string(kTotalProgressTripChance) + "[A]");
+    ASSERT_NE(first, lines.end());
+    for (auto it = first; it != lines.end(); ++it)
+        EXPECT_EQ(it->rfind(kTotalProgressTripChance, 0), 0u) << *it;
     EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(kTotalProgressStopTime)), 0);
 }
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 #include <sstream>
 
 #include "support/fakes.h"
@@ -396,7 +399,8 @@ TEST(TripSearchFixture, BackOnATrainRiddenBeforeStaysAboard) {
 
 // Every ordered pair of a generated diagram (branch lines, overtaking expresses, single track with
 // trains turning back, trains across midnight): a run of searches sharing what they learn gives
-// every riding chance, leg, time and statistic of a fresh search, on either basis.
+// every riding chance, leg, time and statistic of a fresh search, on either basis, and so does a
+// run that reads the trains' times from a shared table.
 TEST(TripSearchGenerated, KeptTrainDataGivesTheSameResultsForEveryPair) {
     ChartCoreInterface core;
     diagramgen::Options o;
@@ -410,6 +414,10 @@ TEST(TripSearchGenerated, KeptTrainDataGivesTheSameResultsForEveryPair) {
     TripAnalysis fresh(core, temp);
     TripAnalysis kept(core, temp);
     kept.SetKeepTrainDataBetweenSearches(true);
+    // The same with the trains' times from a table shared between searches.
+    TripAnalysis shared(core, temp);
+    shared.SetTrainTable(std::make_shared<const TripTrainTable>(core, 4));
+    shared.SetKeepTrainDataBetweenSearches(true);
     auto describe = [](TripAnalysis& t) {
         std::ostringstream out;
         for (int n = 0; n < t.GetTripCount(); ++n) {
@@ -439,8 +447,20 @@ TEST(TripSearchGenerated, KeptTrainDataGivesTheSameResultsForEveryPair) {
                 if (from == to) continue;
                 const bool a = fresh.StartAnalysis(bisdpt, from, to, 0, 0, 24, 0);
                 const bool b = kept.StartAnalysis(bisdpt, from, to, 0, 0, 24, 0);
+                const bool c = shared.StartAnalysis(bisdpt, from, to, 0, 0, 24, 0);
                 ASSERT_EQ(a, b) << from << "->" << to;
-                ASSERT_EQ(describe(fresh), describe(kept)) << from << "->" << to << " basis " << bisdpt;
+                ASSERT_EQ(a, c) << from << "->" << to;
+                const std::string expected = describe(fresh);
+                ASSERT_EQ(expected, describe(kept)) << from << "->" << to << " basis " << bisdpt;
+                ASSERT_EQ(expected, describe(shared)) << from << "->" << to << " basis " << bisdpt;
+                // The one-pass summary of the total analysis gives the three statistics bit for bit.
+                float mean = 0, maximum = 0, minimum = 0;
+                kept.GetTripChanceSpeedSummary(mean, maximum, minimum);
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(mean), std::bit_cast<std::uint32_t>(fresh.GetMeanTripChanceSpeed()));
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(maximum),
+                          std::bit_cast<std::uint32_t>(fresh.GetMaximumTripChanceSpeed()));
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(minimum),
+                          std::bit_cast<std::uint32_t>(fresh.GetMinimumTripChanceSpeed()));
                 chances += fresh.GetTripCount();
                 for (int n = 0; n < fresh.GetTripCount(); ++n) changes += fresh.GetTrainCount(n) > 1;
             }

@@ -1,0 +1,118 @@
+// Running the independent parts of an analysis on several threads with the same results as on
+// one: every index writes only what belongs to it, and lists are joined in index order.
+//
+// The threads are oneTBB's. A ThreadSanitizer build runs the same loops on plain threads instead:
+// Debian's libtbb is not instrumented, so the sanitizer would not see its hand-overs and would
+// report them as races; on plain threads it checks exactly what the loop bodies share.
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#if defined(__SANITIZE_THREAD__)
+#define VELMARIK_PLAIN_THREADS 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VELMARIK_PLAIN_THREADS 1
+#endif
+#endif
+
+#ifndef VELMARIK_PLAIN_THREADS
+#include <tbb/blocked_range.h>
+#include <tbb/enumerable_thread_specific.h>
+#include <tbb/global_control.h>
+#include <tbb/info.h>
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
+#endif
+
+namespace velmarik::analysisthreads {
+
+// The threads a run with the setting uses: nThreads when positive, else every core.
+inline int Effective(int nThreads) {
+    if (nThreads > 0) return nThreads;
+#ifdef VELMARIK_PLAIN_THREADS
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+#else
+    return std::max(1, tbb::info::default_concurrency());
+#endif
+}
+
+// body(state, i) for every i in [0, n), where state is the calling thread's own, made by
+// makeState() (a pointer-like value) the first time a thread needs one. With one thread (or next
+// to nothing to share) on the calling thread in index order with one state; else on nThreads
+// threads in any order, the calling thread among them.
+template <class MakeState, class Body>
+void ForEachWithState(int nThreads, int n, MakeState&& makeState, Body&& body) {
+    const int threads = Effective(nThreads);
+    if (threads == 1 || n < 2) {
+        if (n < 1) return;
+        auto state = makeState();
+        for (int i = 0; i < n; ++i) body(*state, i);
+        return;
+    }
+#ifdef VELMARIK_PLAIN_THREADS
+    std::atomic<int> next{0};
+    auto work = [&] {
+        decltype(makeState()) state{};
+        for (int i = next.fetch_add(1); i < n; i = next.fetch_add(1)) {
+            if (!state) state = makeState();
+            body(*state, i);
+        }
+    };
+    std::vector<std::thread> others;
+    for (int t = 1; t < std::min(threads, n); ++t) others.emplace_back(work);
+    work();
+    for (std::thread& t : others) t.join();
+#else
+    tbb::enumerable_thread_specific<decltype(makeState())> states;
+    // More threads than cores are asked for explicitly: the scheduler's limit is raised for the
+    // loop (it would otherwise keep to the cores and say so on stderr).
+    std::optional<tbb::global_control> limit;
+    if (threads > tbb::info::default_concurrency())
+        limit.emplace(tbb::global_control::max_allowed_parallelism, static_cast<std::size_t>(threads));
+    tbb::task_arena arena(threads);
+    arena.execute([&] {
+        tbb::parallel_for(
+            tbb::blocked_range<int>(0, n, 1),
+            [&](const tbb::blocked_range<int>& range) {
+                auto& state = states.local();
+                if (!state) state = makeState();
+                for (int i = range.begin(); i != range.end(); ++i) body(*state, i);
+            },
+            tbb::simple_partitioner());
+    });
+#endif
+}
+
+// body(i) for every i in [0, n), as ForEachWithState.
+template <class Body>
+void ForEach(int nThreads, int n, Body&& body) {
+    struct None {};
+    ForEachWithState(
+        nThreads, n, [] { return std::make_unique<None>(); }, [&](None&, int i) { body(i); });
+}
+
+// produce(i, list) for every i in [0, n), each into a list of its own, the lists appended to
+// results in index order: the results of the sequential loop, in its order.
+template <class T, class Produce>
+void CollectInOrder(int nThreads, int n, std::vector<T>& results, Produce&& produce) {
+    if (Effective(nThreads) == 1 || n < 2) {
+        for (int i = 0; i < n; ++i) produce(i, results);
+        return;
+    }
+    std::vector<std::vector<T>> lists(static_cast<std::size_t>(n));
+    ForEach(nThreads, n, [&](int i) { produce(i, lists[static_cast<std::size_t>(i)]); });
+    std::size_t total = results.size();
+    for (const auto& list : lists) total += list.size();
+    results.reserve(total);
+    for (auto& list : lists)
+        for (T& item : list) results.push_back(std::move(item));
+}
+
+}  // namespace velmarik::analysisthreads
