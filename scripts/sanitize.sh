@@ -50,7 +50,7 @@ export QT_QPA_PLATFORM=offscreen
 status=0
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 1800 || status=1
 
-# The programs on real input: every command that reads or writes a diagram file once.
+# The programs on real input: each command that reads or writes a diagram file, once.
 bin=$build/bin
 logs=$build/sanitize-logs
 out=$build/sanitize-out
@@ -60,11 +60,11 @@ example=$root/examples/velmarik_main_line.xml
 run() {
   local name=$1
   shift
-  if ! "$@" >"$logs/$name.out" 2>"$logs/$name.err"; then
-    # A command may fail by design (a finding, a refused file); only a sanitizer report counts.
-    :
-  fi
-  if grep -qE 'ERROR: (Address|Leak|Thread)Sanitizer|WARNING: ThreadSanitizer|runtime error:' \
+  # A command may fail by design (a finding, a refused file): only a sanitizer report or a
+  # signal counts.
+  local rc=0
+  "$@" >"$logs/$name.out" 2>"$logs/$name.err" || rc=$?
+  if ((rc >= 128)) || grep -qE 'ERROR: (Address|Leak|Thread)Sanitizer|WARNING: ThreadSanitizer|runtime error:' \
     "$logs/$name.err"; then
     echo "sanitize: $name reported a fault (see $logs/$name.err)" >&2
     sed -n '1,80p' "$logs/$name.err" >&2
