@@ -44,19 +44,6 @@ protected:
     std::string Header(bool down, int column) {
         return window->GridModel(down)->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toStdString();
     }
-    // Triggers the action and hands the modal dialog it opens to drive.
-    void WithDialog(QAction* action, const std::function<void(QWidget&)>& drive) {
-        ASSERT_NE(action, nullptr);
-        bool driven = false;
-        QTimer::singleShot(0, [&] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            ASSERT_NE(dialog, nullptr);
-            drive(*dialog);
-            driven = true;
-        });
-        action->trigger();
-        EXPECT_TRUE(driven);
-    }
     bool Asked(const char* text) const {
         for (const ShownMessage& m : messages.shown)
             if (m.text == text) return true;
