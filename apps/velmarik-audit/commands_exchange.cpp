@@ -14,6 +14,26 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// Prints what an import wrote. As JSON: the keys already in j, the counts, the keys of extra, then the
+// report; as text: head, the counts and the file written, then the report a line each.
+template <class ImportResult>
+void PrintImported(const GlobalOptions& options, const ImportResult& r, Json j, const Json& extra, const std::string& head,
+                   const std::string& output) {
+    if (options.json) {
+        j["lines"] = r.lineCount;
+        j["stations"] = r.stationCount;
+        j["downTrains"] = r.downTrains;
+        j["upTrains"] = r.upTrains;
+        for (const auto& [key, value] : extra.items()) j[key] = value;
+        j["report"] = r.report;
+        PrintJson(j);
+    } else {
+        PrintLine(head + ": " + std::to_string(r.lineCount) + " line(s), " + std::to_string(r.stationCount) + " stations, " +
+                  std::to_string(r.downTrains) + " down and " + std::to_string(r.upTrains) + " up trains, written to " + output);
+        for (const std::string& line : r.report) PrintLine("  " + line);
+    }
+}
+
 struct GtfsCliOptions {
     std::string feed, output, date;
     std::vector<std::string> routes, branchRoutes;
@@ -31,24 +51,11 @@ int RunImportGtfs(const GlobalOptions& options, const GtfsCliOptions& o) {
     const GtfsImportResult r = GtfsImport::Import(o.feed, importOptions, session.Core());
     if (!r.ok()) throw CliError(kExitBadInput, r.error);
     session.Save(o.output);
-    if (options.json) {
-        Json j;
-        j["feed"] = o.feed;
-        j["output"] = o.output;
-        j["date"] = o.date;
-        j["lines"] = r.lineCount;
-        j["stations"] = r.stationCount;
-        j["downTrains"] = r.downTrains;
-        j["upTrains"] = r.upTrains;
-        j["distances"] = r.distanceSource;
-        j["report"] = r.report;
-        PrintJson(j);
-    } else {
-        PrintLine(o.feed + ": " + o.date + ": " + std::to_string(r.lineCount) + " line(s), " + std::to_string(r.stationCount) +
-                  " stations, " + std::to_string(r.downTrains) + " down and " + std::to_string(r.upTrains) +
-                  " up trains, written to " + o.output);
-        for (const std::string& line : r.report) PrintLine("  " + line);
-    }
+    Json j;
+    j["feed"] = o.feed;
+    j["output"] = o.output;
+    j["date"] = o.date;
+    PrintImported(options, r, std::move(j), {{"distances", r.distanceSource}}, o.feed + ": " + o.date, o.output);
     return kExitOk;
 }
 
@@ -86,24 +93,12 @@ int RunImportOuDia(const GlobalOptions& options, const OuDiaImportCliOptions& o)
     const OuDiaImportResult r = OuDiaImport::ImportFile(o.input, importOptions, session.Core());
     if (!r.ok()) throw CliError(kExitBadInput, r.error);
     session.Save(o.output);
-    if (options.json) {
-        Json j;
-        j["input"] = o.input;
-        j["output"] = o.output;
-        j["dia"] = r.diaName;
-        j["dias"] = r.diaNames;
-        j["lines"] = r.lineCount;
-        j["stations"] = r.stationCount;
-        j["downTrains"] = r.downTrains;
-        j["upTrains"] = r.upTrains;
-        j["report"] = r.report;
-        PrintJson(j);
-    } else {
-        PrintLine(o.input + ": timetable \"" + r.diaName + "\": " + std::to_string(r.lineCount) + " line(s), " +
-                  std::to_string(r.stationCount) + " stations, " + std::to_string(r.downTrains) + " down and " +
-                  std::to_string(r.upTrains) + " up trains, written to " + o.output);
-        for (const std::string& line : r.report) PrintLine("  " + line);
-    }
+    Json j;
+    j["input"] = o.input;
+    j["output"] = o.output;
+    j["dia"] = r.diaName;
+    j["dias"] = r.diaNames;
+    PrintImported(options, r, std::move(j), Json::object(), o.input + ": timetable \"" + r.diaName + "\"", o.output);
     return kExitOk;
 }
 

@@ -6,18 +6,28 @@
 
 namespace velmarik {
 
-QHBoxLayout* AddOKCancelButtons(QDialog& dialog, std::function<void()> onOK, const char* okName) {
-    auto* ok = new QPushButton("OK", &dialog);
-    ok->setObjectName(okName);
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(qt::ToQString("キャンセル"), &dialog);
-    cancel->setObjectName("CancelButton");
-    QObject::connect(ok, &QPushButton::clicked, &dialog, [onOK = std::move(onOK)] { onOK(); });
-    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> buttons) {
     auto* row = new QHBoxLayout;
     row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(cancel);
+    for (QWidget* b : buttons) row->addWidget(b);
+    return row;
+}
+
+QHBoxLayout* MakeOKCancelRow(QDialog& dialog, QPushButton** ok, const char* okName) {
+    auto* okButton = new QPushButton("OK", &dialog);
+    okButton->setObjectName(okName);
+    okButton->setDefault(true);
+    auto* cancel = new QPushButton(qt::ToQString("キャンセル"), &dialog);
+    cancel->setObjectName("CancelButton");
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    *ok = okButton;
+    return ButtonRow({okButton, cancel});
+}
+
+QHBoxLayout* AddOKCancelButtons(QDialog& dialog, std::function<void()> onOK, const char* okName) {
+    QPushButton* ok = nullptr;
+    QHBoxLayout* row = MakeOKCancelRow(dialog, &ok, okName);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, [onOK = std::move(onOK)] { onOK(); });
     return row;
 }
 

@@ -2,9 +2,9 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
+#include "chartcore/dialogs/dialogbuttons.h"
 #include "qt/qtports.h"
 
 namespace velmarik {
@@ -20,18 +20,7 @@ FormName::FormName(const std::string& text, QWidget* parent) : QDialog(parent), 
     textBox_->setObjectName("NameTextBox");
     textBox_->setMinimumWidth(240);
 
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("OKButton");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(ToQString("キャンセル"), this);
-    cancel->setObjectName("CancelButton");
-    connect(ok, &QPushButton::clicked, this, &FormName::OnOK);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = AddOKCancelButtons(*this, [this] { OnOK(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(textBox_);
     layout->addLayout(buttons);

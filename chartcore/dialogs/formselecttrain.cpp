@@ -3,9 +3,9 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
+#include "chartcore/dialogs/dialogbuttons.h"
 #include "chartcore/model/trainitem.h"
 #include "qt/qtports.h"
 
@@ -31,18 +31,7 @@ FormSelectTrain::FormSelectTrain(std::vector<TrainItem*> selectedTrains, QWidget
     for (const TrainItem* t : trains_) comboBox1_->addItem(t ? ToQString(t->ID()) : QString());
     if (comboBox1_->count() > 0) comboBox1_->setCurrentIndex(0);
 
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("OKButton");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(ToQString("キャンセル"), this);
-    cancel->setObjectName("CancelButton");
-    connect(ok, &QPushButton::clicked, this, &FormSelectTrain::OnOK);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = AddOKCancelButtons(*this, [this] { OnOK(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(comboBox1_);

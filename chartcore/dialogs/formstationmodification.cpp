@@ -3,9 +3,9 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
 
+#include "chartcore/dialogs/dialogbuttons.h"
 #include "qt/qtports.h"
 
 namespace velmarik {
@@ -42,17 +42,7 @@ FormStationModification::FormStationModification(const StationModificationValues
     form->addRow(ToQString("線種"), lineType_);
     form->addRow(ToQString("駅種別"), stationType_);
 
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("OKButton");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(ToQString("キャンセル"), this);
-    cancel->setObjectName("CancelButton");
-    connect(ok, &QPushButton::clicked, this, &FormStationModification::OnOK);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = AddOKCancelButtons(*this, [this] { OnOK(); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);

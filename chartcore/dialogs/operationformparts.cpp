@@ -55,13 +55,6 @@ OKCancel MakeOKCancel(QDialog* dialog, std::function<void()> onOK, const char* o
     return buttons;
 }
 
-QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> buttons) {
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    for (QWidget* b : buttons) row->addWidget(b);
-    return row;
-}
-
 QComboBox* MakeListComboBox(QWidget* parent, const char* name, const std::vector<std::string>& items) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);

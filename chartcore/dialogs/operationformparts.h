@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "chartcore/dialogs/dialogbuttons.h"
+
 namespace velmarik::operationform {
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const std::string& text);
@@ -24,8 +26,7 @@ struct OKCancel {
 };
 OKCancel MakeOKCancel(QDialog* dialog, std::function<void()> onOK = {}, const char* okName = "OKButton",
                       const std::string& cancelText = "キャンセル");
-// The buttons at the right end of a row.
-QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> buttons);
+using velmarik::ButtonRow;
 // A drop-down list to pick from; the first item is selected.
 QComboBox* MakeListComboBox(QWidget* parent, const char* name, const std::vector<std::string>& items);
 // Editable, but typed text must lead to one of the items: a character that makes the text the

@@ -6,23 +6,14 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "chartcore/dialogs/dialogbuttons.h"
 #include "qt/qtports.h"
 
 namespace velmarik::timetabletools {
 
 QBoxLayout* AddOkCancelRow(QDialog& dialog, QBoxLayout& layout, QPushButton** ok) {
-    auto* okButton = new QPushButton("OK", &dialog);
-    okButton->setObjectName("OKButton");
-    okButton->setDefault(true);
-    auto* cancel = new QPushButton(qt::ToQString("キャンセル"), &dialog);
-    cancel->setObjectName("CancelButton");
-    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(okButton);
-    row->addWidget(cancel);
+    QHBoxLayout* row = MakeOKCancelRow(dialog, ok);
     layout.addLayout(row);
-    *ok = okButton;
     return row;
 }
 

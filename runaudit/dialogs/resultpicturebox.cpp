@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "chartcore/dialogs/dialogbuttons.h"
 #include "qt/qtports.h"
 
 namespace velmarik {
@@ -69,9 +70,7 @@ QPushButton* MakeCloseButton(QDialog* dialog) {
 }
 
 QHBoxLayout* MakeButtonRow(QDialog* dialog, std::initializer_list<QWidget*> buttons) {
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    for (QWidget* b : buttons) row->addWidget(b);
+    QHBoxLayout* row = ButtonRow(buttons);
     row->addWidget(MakeCloseButton(dialog));
     return row;
 }

@@ -13,42 +13,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/programrun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using namespace velmarik::testing;
 
-struct Outcome {
-    int code = -1;
-    std::string out, err;
-};
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-class AuditTest : public ::testing::Test {
+class AuditTest : public ScratchFolderTest {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("velmarik_audit_test_" + std::to_string(getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    AuditTest() : ScratchFolderTest("velmarik_audit_test_") {}
 
-    Outcome Audit(const std::string& args) {
-        const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
-        const std::string cmd = std::string("'") + VELMARIK_AUDIT + "' " + args + " >'" + out.string() + "' 2>'" +
-                                err.string() + "' </dev/null";
-        const int status = std::system(cmd.c_str());
-        Outcome r;
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = Slurp(out);
-        r.err = Slurp(err);
-        return r;
-    }
+    Outcome Audit(const std::string& args) { return Run(std::string("'") + VELMARIK_AUDIT + "' " + args); }
     // Runs a command with --json; its stdout must be one JSON document.
     nlohmann::json AuditJson(const std::string& args, int expectedCode = 0) {
         Outcome r = Audit("--json " + args);
@@ -65,8 +41,6 @@ protected:
     static std::string Example(const std::string& name) {
         return std::string("'") + VELMARIK_SOURCE_DIR + "/examples/" + name + "'";
     }
-
-    fs::path dir_;
 };
 
 TEST_F(AuditTest, HelpVersionAndUsageErrors) {

@@ -42,6 +42,7 @@
 #include "runaudit/analyses/urbanrushanalysis.h"
 #include "runaudit/dialogs/formtraincrossinganalysis.h"
 #include "runaudit/dialogs/resultpicturebox.h"
+#include "support/editorwindow.h"
 #include "support/fakes.h"
 #include "tempchartcore/tempchartcoreinterface.h"
 #include "utilkit/textformat.h"
@@ -109,31 +110,13 @@ std::string DocumentText(const ChartCoreInterface& core) {
     return out.str();
 }
 
-class AnalysisCommandsTest : public ::testing::Test {
+class AnalysisCommandsTest : public EditorWindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        file = dir.filePath("diagram.xml");
-        std::filesystem::copy_file(VELMARIK_SOURCE_DIR "/examples/velmarik_main_line.xml", file.toStdString());
-        EditorPorts ports{&messages, &files, &clipboard, nullptr, dir.filePath("settings.ini")};
-        window = std::make_unique<MainWindow>(ports);
-        window->show();
-        ASSERT_TRUE(window->OpenFile(file));
-    }
-    ChartCoreInterface& Core() { return window->Core(); }
-    QAction* Action(const char* name) { return window->findChild<QAction*>(name); }
     std::vector<FormTrainCrossingAnalysis*> CrossingWindows() {
         std::vector<FormTrainCrossingAnalysis*> out;
         for (auto* f : window->findChildren<FormTrainCrossingAnalysis*>()) out.push_back(f);
         return out;
     }
-
-    QTemporaryDir dir;
-    QString file;
-    FakeMessageBox messages;
-    FakeFileDialog files;
-    FakeClipboard clipboard;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(AnalysisCommandsTest, MenuHoldsEveryAnalysisEnabledWithADiagramOnly) {

@@ -24,6 +24,7 @@
 #include "apps/velmarik/timetablegridmodel.h"
 #include "chartcore/facade/chartcoreinterface.h"
 #include "editorcore/documentsession.h"
+#include "support/editorwindow.h"
 #include "support/fakes.h"
 
 using namespace velmarik;
@@ -33,36 +34,15 @@ namespace {
 
 const std::string kData = VELMARIK_TEST_DATA;
 
-class ImportCommandsTest : public ::testing::Test {
+class ImportCommandsTest : public EditorWindowTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        file = dir.filePath("diagram.xml");
-        std::filesystem::copy_file(VELMARIK_SOURCE_DIR "/examples/velmarik_main_line.xml", file.toStdString());
-        EditorPorts ports{&messages, &files, &clipboard, nullptr, dir.filePath("settings.ini")};
-        window = std::make_unique<MainWindow>(ports);
-        window->show();
-        ASSERT_TRUE(window->OpenFile(file));
+        EditorWindowTest::SetUp();
+        if (HasFatalFailure()) return;
         exampleDown = Core().GetTrainInfo().GetTrainCount(true);
     }
-
-    ChartCoreInterface& Core() { return window->Core(); }
-    QAction* Action(const char* name) { return window->findChild<QAction*>(name); }
     std::string Header(bool down, int column) {
         return window->GridModel(down)->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toStdString();
-    }
-    // Triggers the action and hands the modal dialog it opens to drive.
-    void WithDialog(QAction* action, const std::function<void(QWidget&)>& drive) {
-        ASSERT_NE(action, nullptr);
-        bool driven = false;
-        QTimer::singleShot(0, [&] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            ASSERT_NE(dialog, nullptr);
-            drive(*dialog);
-            driven = true;
-        });
-        action->trigger();
-        EXPECT_TRUE(driven);
     }
     bool Asked(const char* text) const {
         for (const ShownMessage& m : messages.shown)
@@ -74,12 +54,6 @@ protected:
         EXPECT_EQ(Core().GetTrainInfo().GetTrainCount(true), exampleDown);
     }
 
-    QTemporaryDir dir;
-    QString file;
-    FakeMessageBox messages;
-    FakeFileDialog files;
-    FakeClipboard clipboard;
-    std::unique_ptr<MainWindow> window;
     int exampleDown = 0;
 };
 

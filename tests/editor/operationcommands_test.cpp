@@ -23,6 +23,7 @@
 #include "chartcore/model/trainitem.h"
 #include "chartcore/operations/carmanagementlib.h"
 #include "editorcore/automatictraingeneration.h"
+#include "support/editorwindow.h"
 #include "support/fakes.h"
 
 using namespace velmarik;
@@ -30,31 +31,14 @@ using namespace velmarik::testing;
 
 namespace {
 
-class OperationCommandsTest : public ::testing::Test {
+class OperationCommandsTest : public EditorWindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        file = dir.filePath("diagram.xml");
-        std::filesystem::copy_file(VELMARIK_SOURCE_DIR "/examples/velmarik_main_line.xml", file.toStdString());
-        EditorPorts ports{&messages, &files, &clipboard, nullptr, dir.filePath("settings.ini")};
-        window = std::make_unique<MainWindow>(ports);
-        window->show();
-        ASSERT_TRUE(window->OpenFile(file));
-    }
-    ChartCoreInterface& Core() { return window->Core(); }
     QAction* Action(const char* name) {
         auto* a = window->findChild<QAction*>(name);
         EXPECT_NE(a, nullptr) << name;
         return a;
     }
     static int RowOf(const QComboBox& combo, const char* text) { return combo.findText(QString::fromUtf8(text)); }
-
-    QTemporaryDir dir;
-    QString file;
-    FakeMessageBox messages;
-    FakeFileDialog files;
-    FakeClipboard clipboard;
-    std::unique_ptr<MainWindow> window;
 };
 
 // 宮宮, the first station after 中岡, gets a siding: the local leaving 中岡 at 9:18 waits there

@@ -45,20 +45,6 @@ protected:
     QTableView* DownGrid() { return window->Grid(true); }
     TimetableGridModel* DownModel() { return window->GridModel(true); }
 
-    // Triggers the action; the modal dialog it opens is handed to drive as soon as it shows.
-    void WithDialog(QAction* action, const std::function<void(QWidget&)>& drive) {
-        ASSERT_NE(action, nullptr);
-        ASSERT_TRUE(action->isEnabled()) << action->objectName().toStdString();
-        bool driven = false;
-        QTimer::singleShot(0, [&] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            ASSERT_NE(dialog, nullptr);
-            drive(*dialog);
-            driven = true;
-        });
-        action->trigger();
-        EXPECT_TRUE(driven);
-    }
     template <typename W>
     static W* Child(QWidget& dialog, const char* name) {
         W* w = dialog.findChild<W*>(name);

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QString>
 #include <QTemporaryDir>
 #include <filesystem>
@@ -48,6 +49,22 @@ protected:
         ASSERT_TRUE(a->isEnabled()) << action;
         WhenModal(std::move(act));
         a->trigger();
+    }
+
+    // Triggers the action, which must be enabled, and hands the modal dialog it opens to drive as
+    // soon as it shows; the dialog must have been driven by the time the action returns.
+    void WithDialog(QAction* action, const std::function<void(QWidget&)>& drive) {
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isEnabled()) << action->objectName().toStdString();
+        bool driven = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            drive(*dialog);
+            driven = true;
+        });
+        action->trigger();
+        EXPECT_TRUE(driven);
     }
 
     // Types text into a cell as a user does: the first key opens the cell editor, the others go

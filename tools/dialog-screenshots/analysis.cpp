@@ -17,7 +17,6 @@
 
 #include "apps/velmarik/commands/liveconflictpanel.h"
 #include "apps/velmarik/diagramview.h"
-#include "apps/velmarik/japanesefont.h"
 #include "apps/velmarik/mainwindow.h"
 #include "chartcore/facade/chartcoreinterface.h"
 #include "qt/qtports.h"
@@ -41,6 +40,7 @@
 #include "runaudit/dialogs/formurbanrushanalysis.h"
 #include "runaudit/dialogs/formurbanrushanalysisresult.h"
 #include "tempchartcore/tempchartcoreinterface.h"
+#include "tools/dialog-screenshots/screenshotsetup.h"
 
 using namespace velmarik;
 
@@ -72,18 +72,11 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    screenshots::PreferOffscreen();
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: dialog-screenshots-analysis <diagram.xml> <output folder>\n");
-        return 2;
-    }
-    if (!UseJapaneseFont(app)) std::fprintf(stderr, "warning: no Japanese font is installed\n");
+    const int status = screenshots::Prepare(app, argc, argv, "dialog-screenshots-analysis <diagram.xml> <output folder>");
+    if (status != 0) return status;
     out = QString::fromLocal8Bit(argv[2]);
-    if (!QDir().mkpath(out)) {
-        std::fprintf(stderr, "error: cannot create %s\n", argv[2]);
-        return 1;
-    }
     const QString example = QString::fromLocal8Bit(argv[1]);
     const QString withFindings = QFileInfo(example).dir().filePath("mnr_harlem.xml");
     SilentMessages messages;

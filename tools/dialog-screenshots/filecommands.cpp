@@ -10,8 +10,8 @@
 #include <cstdio>
 
 #include "apps/velmarik/commands/filecommands.h"
-#include "apps/velmarik/japanesefont.h"
 #include "apps/velmarik/mainwindow.h"
+#include "tools/dialog-screenshots/screenshotsetup.h"
 
 namespace {
 
@@ -24,15 +24,11 @@ bool Save(QWidget* widget, const QString& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    velmarik::screenshots::PreferOffscreen();
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: dialog-screenshots-filecommands <diagram.xml> <output folder>\n");
-        return 2;
-    }
-    if (!velmarik::UseJapaneseFont(app)) std::fprintf(stderr, "warning: no Japanese font is installed\n");
+    const int status = velmarik::screenshots::Prepare(app, argc, argv, "dialog-screenshots-filecommands <diagram.xml> <output folder>");
+    if (status != 0) return status;
     const QDir out(QString::fromLocal8Bit(argv[2]));
-    if (!QDir().mkpath(out.path())) return 1;
     velmarik::EditorPorts ports;
     ports.settingsFile = out.filePath(".dialog-screenshots.ini");
     velmarik::MainWindow window(ports);

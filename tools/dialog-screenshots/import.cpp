@@ -11,24 +11,17 @@
 #include <QPushButton>
 #include <cstdio>
 
-#include "apps/velmarik/japanesefont.h"
 #include "chartcore/dialogs/formgtfsimport.h"
+#include "tools/dialog-screenshots/screenshotsetup.h"
 
 using namespace velmarik;
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    screenshots::PreferOffscreen();
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: dialog-screenshots-import <GTFS feed> <output folder>\n");
-        return 2;
-    }
-    if (!UseJapaneseFont(app)) std::fprintf(stderr, "warning: no Japanese font is installed\n");
+    const int status = screenshots::Prepare(app, argc, argv, "dialog-screenshots-import <GTFS feed> <output folder>");
+    if (status != 0) return status;
     const QString out = QString::fromLocal8Bit(argv[2]);
-    if (!QDir().mkpath(out)) {
-        std::fprintf(stderr, "error: cannot create %s\n", argv[2]);
-        return 1;
-    }
     FormGtfsImport form;
     if (!form.LoadFeed(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "error: cannot read the feed %s\n", argv[1]);

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <functional>
 
-#include "apps/velmarik/japanesefont.h"
 #include "chartcore/dialogs/formautomatictrain.h"
 #include "chartcore/dialogs/formautomatictrainlinesetting.h"
 #include "chartcore/dialogs/formautomatictraintrainsetting.h"
@@ -25,6 +24,7 @@
 #include "chartcore/facade/silentports.h"
 #include "chartcore/operations/carmanagementlib.h"
 #include "chartcore/operations/carmgmtrunlookup.h"
+#include "tools/dialog-screenshots/screenshotsetup.h"
 
 using namespace velmarik;
 
@@ -46,18 +46,11 @@ bool Save(QWidget& widget, const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    screenshots::PreferOffscreen();
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: dialog-screenshots-operations <diagram.xml> <output folder>\n");
-        return 2;
-    }
-    if (!UseJapaneseFont(app)) std::fprintf(stderr, "warning: no Japanese font is installed\n");
+    const int status = screenshots::Prepare(app, argc, argv, "dialog-screenshots-operations <diagram.xml> <output folder>");
+    if (status != 0) return status;
     out = QString::fromLocal8Bit(argv[2]);
-    if (!QDir().mkpath(out)) {
-        std::fprintf(stderr, "error: cannot create %s\n", argv[2]);
-        return 1;
-    }
     ChartCoreInterface core;
     if (!core.OnOpenFile(argv[1])) {
         std::fprintf(stderr, "error: cannot open %s\n", argv[1]);

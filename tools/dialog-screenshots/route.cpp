@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "apps/velmarik/japanesefont.h"
 #include "chartcore/dialogs/formlines.h"
 #include "chartcore/dialogs/formname.h"
 #include "chartcore/dialogs/formstationdrawing.h"
@@ -20,6 +19,7 @@
 #include "chartcore/dialogs/formstations.h"
 #include "chartcore/facade/chartcoreinterface.h"
 #include "chartcore/facade/silentports.h"
+#include "tools/dialog-screenshots/screenshotsetup.h"
 
 namespace {
 
@@ -68,18 +68,11 @@ QString DrawTrackLayout(const QTemporaryDir& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    velmarik::screenshots::PreferOffscreen();
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: dialog-screenshots-route <diagram.xml> <output folder>\n");
-        return 2;
-    }
-    if (!velmarik::UseJapaneseFont(app)) std::fprintf(stderr, "warning: no Japanese font is installed\n");
+    const int status = velmarik::screenshots::Prepare(app, argc, argv, "dialog-screenshots-route <diagram.xml> <output folder>");
+    if (status != 0) return status;
     const QString out = QString::fromLocal8Bit(argv[2]);
-    if (!QDir().mkpath(out)) {
-        std::fprintf(stderr, "error: cannot create %s\n", argv[2]);
-        return 1;
-    }
     velmarik::ChartCoreInterface core;
     velmarik::SilentMessageBox messages;
     velmarik::SilentFileDialog files;

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <functional>
 
-#include "apps/velmarik/japanesefont.h"
 #include "apps/velmarik/mainwindow.h"
 #include "chartcore/dialogs/form_tootherline.h"
 #include "chartcore/dialogs/formdiagramsetting.h"
@@ -20,6 +19,7 @@
 #include "chartcore/dialogs/formtrainsetting.h"
 #include "chartcore/facade/chartcoreinterface.h"
 #include "qt/qtports.h"
+#include "tools/dialog-screenshots/screenshotsetup.h"
 
 namespace {
 
@@ -40,18 +40,11 @@ bool Save(QDialog& dialog, const QString& folder, const char* name) {
 
 int main(int argc, char** argv) {
     using namespace velmarik;
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    screenshots::PreferOffscreen();
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: dialog-screenshots-settings <diagram.xml> <output folder>\n");
-        return 2;
-    }
-    if (!UseJapaneseFont(app)) std::fprintf(stderr, "warning: no Japanese font is installed\n");
+    const int status = screenshots::Prepare(app, argc, argv, "dialog-screenshots-settings <diagram.xml> <output folder>");
+    if (status != 0) return status;
     const QString out = QString::fromLocal8Bit(argv[2]);
-    if (!QDir().mkpath(out)) {
-        std::fprintf(stderr, "error: cannot create %s\n", argv[2]);
-        return 1;
-    }
     EditorPorts ports;
     ports.settingsFile = QDir(out).filePath(".dialog-screenshots.ini");
     MainWindow window(ports);

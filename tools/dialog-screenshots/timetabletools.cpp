@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <functional>
 
-#include "apps/velmarik/japanesefont.h"
 #include "chartcore/dialogs/formautotrainid.h"
 #include "chartcore/dialogs/formcsvtrainimport.h"
 #include "chartcore/dialogs/formpatterndiagram.h"
@@ -28,6 +27,7 @@
 #include "chartcore/facade/silentports.h"
 #include "qt/qtports.h"
 #include "utilkit/cp932file.h"
+#include "tools/dialog-screenshots/screenshotsetup.h"
 
 using namespace velmarik;
 
@@ -51,18 +51,11 @@ bool Save(QDialog& dialog, const QString& out, const char* name, const std::func
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    screenshots::PreferOffscreen();
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: dialog-screenshots-timetabletools <diagram.xml> <output folder>\n");
-        return 2;
-    }
-    if (!UseJapaneseFont(app)) std::fprintf(stderr, "warning: no Japanese font is installed\n");
+    const int status = screenshots::Prepare(app, argc, argv, "dialog-screenshots-timetabletools <diagram.xml> <output folder>");
+    if (status != 0) return status;
     const QString out = QString::fromLocal8Bit(argv[2]);
-    if (!QDir().mkpath(out)) {
-        std::fprintf(stderr, "error: cannot create %s\n", argv[2]);
-        return 1;
-    }
     ChartCoreInterface core;
     SilentMessageBox messages;
     SilentDialogs dialogs;

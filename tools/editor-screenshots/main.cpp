@@ -10,23 +10,16 @@
 #include <cstdio>
 
 #include "apps/velmarik/diagramview.h"
-#include "apps/velmarik/japanesefont.h"
 #include "apps/velmarik/mainwindow.h"
 #include "chartcore/facade/chartcoreinterface.h"
+#include "tools/dialog-screenshots/screenshotsetup.h"
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    velmarik::screenshots::PreferOffscreen();
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: editor-screenshots <diagram.xml> <output folder>\n");
-        return 2;
-    }
-    if (!velmarik::UseJapaneseFont(app)) std::fprintf(stderr, "warning: no Japanese font is installed\n");
+    const int status = velmarik::screenshots::Prepare(app, argc, argv, "editor-screenshots <diagram.xml> <output folder>");
+    if (status != 0) return status;
     const QString out = QString::fromLocal8Bit(argv[2]);
-    if (!QDir().mkpath(out)) {
-        std::fprintf(stderr, "error: cannot create %s\n", argv[2]);
-        return 1;
-    }
     // A settings file of its own, so the user's recent files are left alone.
     velmarik::EditorPorts ports;
     ports.settingsFile = QDir(out).filePath(".editor-screenshots.ini");

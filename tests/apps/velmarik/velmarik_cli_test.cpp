@@ -12,48 +12,24 @@
 #include <sstream>
 #include <string>
 
+#include "support/programrun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-    int code = -1;
-    std::string out, err;
-};
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using namespace velmarik::testing;
 
 const char* kExample = VELMARIK_SOURCE_DIR "/examples/velmarik_main_line.xml";
 
-class VelmarikCliTest : public ::testing::Test {
+class VelmarikCliTest : public ScratchFolderTest {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("velmarik_cli_test_" + std::to_string(getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    VelmarikCliTest() : ScratchFolderTest("velmarik_cli_test_") {}
 
     // As a packager's script runs it: no display, no platform chosen.
     Outcome Velmarik(const std::string& args) {
-        const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
-        const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '") + VELMARIK_EDITOR +
-                                "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
-        const int status = std::system(cmd.c_str());
-        Outcome r;
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = Slurp(out);
-        r.err = Slurp(err);
-        return r;
+        return Run(std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '") + VELMARIK_EDITOR + "' " + args);
     }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
-    fs::path dir_;
 };
 
 TEST_F(VelmarikCliTest, VersionAndHelpAnswerWithoutADisplay) {

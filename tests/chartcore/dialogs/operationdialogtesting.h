@@ -1,35 +1,20 @@
-// Driving the operations dialogs in tests: acting on a modal dialog once it shows, clicking a
-// named button, and reading texts out of lists and grids.
+// Driving the operations dialogs in tests: WhenModal (support/modaldialog.h) to act on a modal dialog
+// once it shows, clicking a named enabled button, and reading texts out of lists and grids.
 #pragma once
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QDialog>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-namespace velmarik::testing {
+#include "support/modaldialog.h"
 
-// Acts on the modal dialog once exec() has shown it; with none up, every visible dialog is
-// rejected so that the test fails on its expectations instead of waiting forever.
-inline void WhenModal(std::function<void(QWidget&)> act) {
-    QTimer::singleShot(0, [act] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            act(*modal);
-            return;
-        }
-        ADD_FAILURE() << "no modal dialog";
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QDialog*>(top); d && d->isVisible()) d->reject();
-    });
-}
+namespace velmarik::testing {
 
 inline void ClickButton(QWidget& dialog, const char* name) {
     auto* b = dialog.findChild<QPushButton*>(name);

@@ -6,32 +6,18 @@
 #include "chartcore/document/diagramdocument.h"
 #include "chartcore/exchange/gtfsfeed.h"
 #include "chartcore/exchange/gtfsimport.h"
+#include "chartcore/exchange/importedtrains.h"
 #include "chartcore/facade/chartcoreinterface.h"
 #include "utilkit/textformat.h"
 
 using namespace velmarik;
+using namespace velmarik::testing;
 
 namespace {
 
 const std::string kFeed = std::string(VELMARIK_TEST_DATA) + "/gtfs/line";
 
 std::string Text(const ChartCoreInterface& core) { return diagramdocument::ToText(*core.GetXmlDocument()); }
-
-const TrainItem* Train(const ChartCoreInterface& core, const std::string& id) {
-    for (bool down : {true, false})
-        for (const auto& t : core.GetTrainInfo().GetTrains(down))
-            if (t->ID() == id) return t.get();
-    return nullptr;
-}
-
-std::string Times(const TrainItem& t, const std::string& stn) {
-    const TimetableItem* item = t.GetTimetableItem(stn);
-    if (!item) return "-";
-    const char* kind = item->IsPassage() ? "pass" : item->IsOperationalStop() ? "op" : "stop";
-    if (item->Time().IsEmpty()) return kind;
-    return std::string(kind) + " " + textformat::FormatLongTime(t.GetTime(false, stn)) + "/" +
-           textformat::FormatLongTime(item->Time());
-}
 
 GtfsImportOptions Weekday() {
     GtfsImportOptions o;

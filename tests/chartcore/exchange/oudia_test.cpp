@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "chartcore/document/diagramdocument.h"
+#include "chartcore/exchange/importedtrains.h"
 #include "chartcore/exchange/oudiaexport.h"
 #include "chartcore/exchange/oudiafile.h"
 #include "chartcore/exchange/oudiaimport.h"
@@ -11,29 +12,14 @@
 #include "utilkit/textformat.h"
 
 using namespace velmarik;
+using namespace velmarik::testing;
 
 namespace {
 
 const std::string kData = std::string(VELMARIK_TEST_DATA) + "/oudia/";
 
-std::string Times(const TrainItem& t, const std::string& stn) {
-    const TimetableItem* item = t.GetTimetableItem(stn);
-    if (!item) return "-";
-    const char* kind = item->IsPassage() ? "pass" : item->IsOperationalStop() ? "op" : "stop";
-    if (item->Time().IsEmpty()) return kind;
-    return std::string(kind) + " " + textformat::FormatLongTime(t.GetTime(false, stn)) + "/" +
-           textformat::FormatLongTime(item->Time());
-}
-
 std::string Serialise(const ChartCoreInterface& core) {
     return diagramdocument::ToText(*core.GetXmlDocument());
-}
-
-const TrainItem* Train(const ChartCoreInterface& core, const std::string& id) {
-    for (bool down : {true, false})
-        for (const auto& t : core.GetTrainInfo().GetTrains(down))
-            if (t->ID() == id) return t.get();
-    return nullptr;
 }
 
 }  // namespace
