@@ -36,7 +36,9 @@ protected:
         EditorPorts ports{&messages, &files, &clipboard, nullptr, dir.filePath("settings.ini")};
         window = std::make_unique<MainWindow>(ports);
         window->show();
-        if (OpensExample()) ASSERT_TRUE(window->OpenFile(file));
+        if (OpensExample()) {
+            ASSERT_TRUE(window->OpenFile(file));
+        }
     }
 
     ChartCoreInterface& Core() { return window->Core(); }
