@@ -344,6 +344,27 @@ std::string FormatBool(bool value) { return value ? "True" : "False"; }
 
 std::string FormatDocumentDateTime(DateTime value) {
     const auto c = value.Civil();
+    // Every time in a diagram falls here; a document holds a great many of them, so they are
+    // written digit by digit rather than through the general formatter.
+    if (value.Ticks() >= 0 && c.year <= 9999) {
+        std::string out;
+        out.reserve(19);
+        AppendTwoDigits(out, c.year / 100);
+        AppendTwoDigits(out, c.year % 100);
+        out.push_back('/');
+        AppendTwoDigits(out, c.month);
+        out.push_back('/');
+        AppendTwoDigits(out, c.day);
+        out.push_back(' ');
+        const int hour = value.Hour();
+        if (hour >= 10) out.push_back(static_cast<char>('0' + hour / 10));
+        out.push_back(static_cast<char>('0' + hour % 10));
+        out.push_back(':');
+        AppendTwoDigits(out, value.Minute());
+        out.push_back(':');
+        AppendTwoDigits(out, value.Second());
+        return out;
+    }
     char buf[48];
     std::snprintf(buf, sizeof buf, "%04d/%02d/%02d %d:%02d:%02d", c.year, c.month, c.day, value.Hour(),
                   value.Minute(), value.Second());

@@ -115,6 +115,8 @@ TEST(DocumentDateTime, WritesHourWithoutLeadingZero) {
         {At(0, 0, 0), "2009/01/01 0:00:00"},
         {DateTime(2009, 1, 2, 0, 30, 0), "2009/01/02 0:30:00"},
         {DateTime::Empty(), "0001/01/01 0:00:00"},
+        {DateTime(9999, 12, 31, 23, 59, 59), "9999/12/31 23:59:59"},
+        {DateTime(812, 7, 9, 10, 0, 1), "0812/07/09 10:00:01"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FormatDocumentDateTime(c.value), c.text);
