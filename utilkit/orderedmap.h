@@ -37,10 +37,15 @@ public:
         return it == index_.end() ? nullptr : &items_[it->second].second;
     }
 
+    // Room for `count` keys without growing the storage or rehashing the index.
+    void reserve(std::size_t count) {
+        items_.reserve(count);
+        index_.reserve(count);
+    }
+
     // Adds the key at the end; false (and nothing changed) when the key is present.
     bool insert(const Key& key, Value value) {
-        if (contains(key)) return false;
-        index_.emplace(key, items_.size());
+        if (!index_.try_emplace(key, items_.size()).second) return false;
         items_.emplace_back(key, std::move(value));
         return true;
     }

@@ -344,13 +344,69 @@ std::string FormatBool(bool value) { return value ? "True" : "False"; }
 
 std::string FormatDocumentDateTime(DateTime value) {
     const auto c = value.Civil();
+    // Every time in a diagram falls here; a document holds a great many of them, so they are
+    // written digit by digit rather than through the general formatter.
+    if (value.Ticks() >= 0 && c.year <= 9999) {
+        std::string out;
+        out.reserve(19);
+        AppendTwoDigits(out, c.year / 100);
+        AppendTwoDigits(out, c.year % 100);
+        out.push_back('/');
+        AppendTwoDigits(out, c.month);
+        out.push_back('/');
+        AppendTwoDigits(out, c.day);
+        out.push_back(' ');
+        const int hour = value.Hour();
+        if (hour >= 10) out.push_back(static_cast<char>('0' + hour / 10));
+        out.push_back(static_cast<char>('0' + hour % 10));
+        out.push_back(':');
+        AppendTwoDigits(out, value.Minute());
+        out.push_back(':');
+        AppendTwoDigits(out, value.Second());
+        return out;
+    }
     char buf[48];
     std::snprintf(buf, sizeof buf, "%04d/%02d/%02d %d:%02d:%02d", c.year, c.month, c.day, value.Hour(),
                   value.Minute(), value.Second());
     return buf;
 }
 
+namespace {
+
+// The value of the two digits at s[at], or -1.
+int TwoDigitsAt(std::string_view s, std::size_t at) {
+    if (!IsDigit(s[at]) || !IsDigit(s[at + 1])) return -1;
+    return (s[at] - '0') * 10 + (s[at + 1] - '0');
+}
+
+// The form every written document holds, "2009/01/01 6:05:00" (hour of one or two digits), read
+// without the general path; anything else gives nullopt and is left to it.
+std::optional<DateTime> ReadWrittenDateTime(std::string_view s) {
+    if (s.size() != 18 && s.size() != 19) return std::nullopt;
+    const std::size_t h = 11;
+    const std::size_t m = s.size() - 5;
+    if (s[4] != '/' || s[7] != '/' || s[10] != ' ' || s[m - 1] != ':' || s[m + 2] != ':') return std::nullopt;
+    const int y1 = TwoDigitsAt(s, 0);
+    const int y2 = TwoDigitsAt(s, 2);
+    const int month = TwoDigitsAt(s, 5);
+    const int day = TwoDigitsAt(s, 8);
+    const int hour = s.size() == 19 ? TwoDigitsAt(s, h) : (IsDigit(s[h]) ? s[h] - '0' : -1);
+    const int minute = TwoDigitsAt(s, m);
+    const int second = TwoDigitsAt(s, m + 3);
+    if (y1 < 0 || y2 < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0) return std::nullopt;
+    const int year = y1 * 100 + y2;
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 ||
+        minute > 59 || second > 59) {
+        return std::nullopt;
+    }
+    return DateTime(year, month, day) + TimeSpan(hour * TimeSpan::TicksPerHour + minute * TimeSpan::TicksPerMinute +
+                                                 second * TimeSpan::TicksPerSecond);
+}
+
+}  // namespace
+
 std::optional<DateTime> ParseDocumentDateTime(std::string_view text) {
+    if (std::optional<DateTime> written = ReadWrittenDateTime(text)) return written;
     std::string_view s = TrimBlanks(text);
     if (s.empty()) return std::nullopt;
     std::size_t pos = 0;
@@ -419,6 +475,16 @@ std::string FormatDuration(TimeSpan value) {
 }
 
 std::optional<TimeSpan> ParseDuration(std::string_view text) {
+    // The form every written document holds, "00:01:30", read without the general path.
+    if (text.size() == 8 && text[2] == ':' && text[5] == ':') {
+        const int hours = TwoDigitsAt(text, 0);
+        const int minutes = TwoDigitsAt(text, 3);
+        const int seconds = TwoDigitsAt(text, 6);
+        if (hours >= 0 && hours <= 23 && minutes >= 0 && minutes <= 59 && seconds >= 0 && seconds <= 59) {
+            return TimeSpan(hours * TimeSpan::TicksPerHour + minutes * TimeSpan::TicksPerMinute +
+                            seconds * TimeSpan::TicksPerSecond);
+        }
+    }
     std::string_view s = TrimBlanks(text);
     bool negative = false;
     if (!s.empty() && s.front() == '-') {

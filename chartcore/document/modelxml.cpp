@@ -1,6 +1,8 @@
 #include "chartcore/document/modelxml.h"
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "chartcore/document/xmlfields.h"
@@ -162,10 +164,11 @@ pugi::xml_node GetXml(pugi::xml_node parent, const TimetableItem& item) {
 
 void SetXml(pugi::xml_node element, TimetableItem& item) {
     ChildReader r(element);
-    item.SetStationName(r.Text("駅名"));
-    item.SetTime(r.Time("発車時刻"));
-    item.SetStpTime(r.Duration("停車時間"));
-    item.SetStpType(r.EnumValue("停車種類", kMaxStopType));
+    std::string name = r.Text("駅名");
+    const DateTime time = r.Time("発車時刻");
+    const TimeSpan stpTime = r.Duration("停車時間");
+    const StopType stpType = r.EnumValue("停車種類", kMaxStopType);
+    item = TimetableItem(std::move(name), time, stpTime, stpType);
 }
 
 pugi::xml_node GetXml(pugi::xml_node parent, const TrainItem& train) {
@@ -206,7 +209,12 @@ void SetXml(pugi::xml_node element, TrainItem& train, float version) {
     train.SetToOther_Middle(r.Bool("他線へ直通_中間部"));
     TimetableMap& entries = train.GetTimetables();
     entries.clear();
-    ChildReader list(r.Next("時刻表要素"));
+    pugi::xml_node container = r.Next("時刻表要素");
+    // Sized once, so that neither the entries nor their index grow entry by entry.
+    std::size_t count = 0;
+    for (pugi::xml_node n = FirstElement(container); n; n = NextElement(n)) ++count;
+    entries.reserve(count);
+    ChildReader list(container);
     while (!list.AtEnd()) {
         pugi::xml_node e = list.Next("時刻明細");
         TimetableItem item;
