@@ -598,21 +598,25 @@ AutoTrainOutcome AutomaticTrainInfo::AddTimetableItems(
     setEntry(c, T, T);
     bool reached = false;
 
+    // The walk ends when the next stop leads nowhere: no further stop (a walk that stands inside
+    // the last leg has nowhere to go either), or one beyond the arrival station.
+    const auto noWayOn = [&](int n) {
+        if (n < 0 || n == c) {
+            fail(AutoTrainResult::NoNextStop, name(c),
+                 name(c) + "から先の停車駅が設定されていないため、到着駅まで作成できませんでした");
+            return true;
+        }
+        if (beyondArrival(n)) {
+            fail(AutoTrainResult::PassedArrival, name(c), "到着駅に停車しない設定のため、到着駅まで作成できませんでした");
+            return true;
+        }
+        return false;
+    };
     if (!biscrossingconsidered) {
         // Stop by stop with the kind's times.
         while (true) {
             const int n = legs.NextStop(bisdown, c);
-            // A walk that stands inside the last leg has nowhere to go either.
-            if (n < 0 || n == c) {
-                fail(AutoTrainResult::NoNextStop, name(c),
-                     name(c) + "から先の停車駅が設定されていないため、到着駅まで作成できませんでした");
-                break;
-            }
-            if (beyondArrival(n)) {
-                fail(AutoTrainResult::PassedArrival, name(c),
-                     "到着駅に停車しない設定のため、到着駅まで作成できませんでした");
-                break;
-            }
+            if (noWayOn(n)) break;
             if (item.FindThisTimeTableItem(name(n))) {
                 fail(AutoTrainResult::StationRevisited, name(n),
                      name(n) + "に再び到達する設定のため、作成を中止しました");
@@ -664,17 +668,7 @@ AutoTrainOutcome AutomaticTrainInfo::AddTimetableItems(
                 break;
             }
             int n = legs.NextStop(bisdown, c);
-            // A walk that stands inside the last leg has nowhere to go either.
-            if (n < 0 || n == c) {
-                fail(AutoTrainResult::NoNextStop, name(c),
-                     name(c) + "から先の停車駅が設定されていないため、到着駅まで作成できませんでした");
-                break;
-            }
-            if (beyondArrival(n)) {
-                fail(AutoTrainResult::PassedArrival, name(c),
-                     "到着駅に停車しない設定のため、到着駅まで作成できませんでした");
-                break;
-            }
+            if (noWayOn(n)) break;
             const bool toWaypoint = waypoint >= 0 && between(waypoint, c, n);
             if (toWaypoint) n = waypoint;
             waypoint = -1;
