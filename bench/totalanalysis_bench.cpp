@@ -3,6 +3,8 @@
 // the riding-chance part's trip searches alone.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -13,6 +15,7 @@
 #include "runaudit/analyses/tripanalysis.h"
 #include "tempchartcore/tempchartcoreinterface.h"
 #include "tools/diagramgen/diagramgen.h"
+#include "utilkit/ports/busyindicator.h"
 
 namespace velmarik {
 namespace {
@@ -78,6 +81,58 @@ void BM_TotalAnalysis(benchmark::State& state) {
     state.counters["threads"] = TotalAnalysis::EffectiveThreadCount(threads);
 }
 BENCHMARK(BM_TotalAnalysis)
+    ->ArgNames({"step", "threads"})
+    ->ArgsProduct({{0, 1, 2, 3}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The time of each part of the total analysis, from one progress text to the next (the crossing
+// checks come before the first, the riding chances are every origin's text together).
+class PartClock : public IBusyIndicator {
+public:
+    void SetWaitCursor(bool) override {}
+    void ShowProgress() override { Mark("交差"); }
+    void DrawString(const std::string& text) override { Mark(text.substr(0, text.find('['))); }
+    void CloseProgress() override { Mark({}); }
+    std::map<std::string, double> seconds;
+
+private:
+    void Mark(std::string part) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!current_.empty()) seconds[current_] += std::chrono::duration<double>(now - since_).count();
+        current_ = std::move(part);
+        since_ = now;
+    }
+    std::string current_;
+    std::chrono::steady_clock::time_point since_;
+};
+
+void BM_TotalAnalysisParts(benchmark::State& state) {
+    Diagram d(static_cast<int>(state.range(0)));
+    const int threads = static_cast<int>(state.range(1));
+    PartClock clock;
+    for (auto _ : state) {
+        TotalAnalysis total(d.core, *d.temp, d.core.ExFuncLib());
+        total.SetThreadCount(threads);
+        total.StartAnalysis(true, 0, DateTime::OnReferenceDay(7, 30, 0), DateTime::OnReferenceDay(8, 30, 0),
+                            DateTime::OnReferenceDay(18, 0, 0), DateTime::OnReferenceDay(19, 0, 0), {}, {}, {},
+                            &clock);
+    }
+    const std::map<std::string, std::string> labels = {{"交差", "crossing_setup_s"},
+                                                       {kCrossingProgressTooNear, "crossing_toonear_s"},
+                                                       {kCrossingProgressSiding, "crossing_siding_s"},
+                                                       {kCrossingProgressExchange, "crossing_exchange_s"},
+                                                       {kTotalProgressRush, "rush_s"},
+                                                       {kTotalProgressSpecial, "express_s"},
+                                                       {kTotalProgressTripChance, "chances_s"},
+                                                       {kTotalProgressStopTime, "stoptime_s"}};
+    for (const auto& [text, s] : clock.seconds) {
+        auto label = labels.find(text);
+        state.counters[label == labels.end() ? text : label->second] = s;
+    }
+    state.counters["threads"] = TotalAnalysis::EffectiveThreadCount(threads);
+}
+BENCHMARK(BM_TotalAnalysisParts)
     ->ArgNames({"step", "threads"})
     ->ArgsProduct({{0, 1, 2, 3}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
