@@ -73,17 +73,19 @@ std::string TripAnalysisInfo::GetStationName(bool bisdpt, int i) const {
     return bisdpt ? item.StartStnName() : item.EndStnName();
 }
 
-TimeSpan TripAnalysisInfo::GetRequiredTime() const {
-    const DateTime dpt = GetDepartureTime();
-    const DateTime arr = GetArrivalTime();
+TimeSpan TripAnalysisInfo::RequiredTime(DateTime dpt, DateTime arr) {
     if (arr > dpt) return arr - dpt;
     return (arr + kOneDay) - dpt;
 }
 
-float TripAnalysisInfo::GetTripSpeed() const {
+float TripAnalysisInfo::Speed(float distance, TimeSpan required) {
     // In double, rounded once: 15 km in 15 min is 60 km/h exactly.
-    return static_cast<float>(static_cast<double>(distance_) / GetRequiredTime().TotalSeconds() * 3600.0);
+    return static_cast<float>(static_cast<double>(distance) / required.TotalSeconds() * 3600.0);
 }
+
+TimeSpan TripAnalysisInfo::GetRequiredTime() const { return RequiredTime(GetDepartureTime(), GetArrivalTime()); }
+
+float TripAnalysisInfo::GetTripSpeed() const { return Speed(distance_, GetRequiredTime()); }
 
 std::string TripAnalysisInfo::GetStartStnName() const {
     return analysisitems_.empty() ? std::string() : analysisitems_.front().StartStnName();
@@ -163,8 +165,9 @@ struct TripAnalysis::SearchData {
     std::vector<int> nextRoute;
     int searchNo = 0;
     int end = -1;
-    // The riding chance whose last leg uses a train, by ID key, for the current search.
-    std::vector<TripAnalysisInfo*> lastByKey;
+    // The riding chance whose last leg uses a train, by ID key, for the current search: its
+    // number in chances_, -1 for none.
+    std::vector<int> lastByKey;
     std::vector<int> touchedKeys;
 
     int IdOf(const std::string& name) {
@@ -264,11 +267,15 @@ TripAnalysis::~TripAnalysis() = default;
 
 void TripAnalysis::SetKeepTrainDataBetweenSearches(bool bKeep) {
     bKeepData_ = bKeep;
-    if (!bKeep) data_.reset();
+    if (bKeep) return;
+    // The names of the last search's riding chances are the data's.
+    MakeNamedResults();
+    data_.reset();
 }
 
 void TripAnalysis::SetTrainTable(std::shared_ptr<const TripTrainTable> table) {
     table_ = std::move(table);
+    MakeNamedResults();
     data_.reset();
 }
 
@@ -370,6 +377,10 @@ bool TripAnalysis::StartAnalysis(bool bisdpt, const std::string& strStartStnName
     // The riding chances of the last search are kept for reuse by this one.
     for (auto& r : analysisresults_) spareresults_.push_back(std::move(r));
     analysisresults_.clear();
+    bNamed_ = false;
+    chances_.clear();
+    legs_.clear();
+    order_.clear();
     if (strStartStnName == strEndStnName) {
         dgInfoIntfc_.Messages().ShowError(kSameStationMessage);
         return false;
@@ -382,7 +393,7 @@ bool TripAnalysis::StartAnalysis(bool bisdpt, const std::string& strStartStnName
     const bool bIsDown = ps < pe;
 
     SearchData& d = PrepareSearchData();
-    for (int key : d.touchedKeys) d.lastByKey[static_cast<std::size_t>(key)] = nullptr;
+    for (int key : d.touchedKeys) d.lastByKey[static_cast<std::size_t>(key)] = -1;
     d.touchedKeys.clear();
     for (int id : d.route) d.position[static_cast<std::size_t>(id)] = -1;
     // Consecutive searches share most of their route, at its head or its tail: only the names
@@ -416,6 +427,7 @@ bool TripAnalysis::StartAnalysis(bool bisdpt, const std::string& strStartStnName
     ++d.searchNo;
     d.end = end;
     const float fDis = std::fabs(StationDistance(strEndStnName) - StationDistance(strStartStnName));
+    distance_ = fDis;
 
     const DateTime windowStart = DateTime::OnReferenceDay(nStartHour, nStartMinute, 0);
     const DateTime windowEnd =
@@ -447,7 +459,7 @@ bool TripAnalysis::StartAnalysis(bool bisdpt, const std::string& strStartStnName
                 !funcLibIntfc_.CompareTimes(arr, windowEnd, true))
                 continue;
         }
-        AddThisResult(chain, transfers, start, end, fDis);
+        AddThisResult(chain, transfers, start, end);
     }
     return true;
 }
@@ -689,59 +701,87 @@ const std::vector<TripAnalysis::TrainData*>& TripAnalysis::GetSidingTrains(Train
 }
 
 void TripAnalysis::AddThisResult(const std::vector<TrainData*>& chain, const std::vector<int>& transfers, int start,
-                                 int end, float fDis) {
+                                 int end) {
     SearchData& d = *data_;
     const int key = chain.back()->idKey;
-    if (d.lastByKey.size() <= static_cast<std::size_t>(key)) d.lastByKey.resize(d.idKeys.size(), nullptr);
-    TripAnalysisInfo*& last = d.lastByKey[static_cast<std::size_t>(key)];
+    if (d.lastByKey.size() <= static_cast<std::size_t>(key)) d.lastByKey.resize(d.idKeys.size(), -1);
+    int& last = d.lastByKey[static_cast<std::size_t>(key)];
     const DateTime dpt = chain.front()->Dpt(start);
-    if (last) {
+    if (last >= 0) {
         // Only the riding chance that leaves latest on a last train remains.
-        if (!(last->GetDepartureTime() < dpt)) return;
-        TripAnalysisInfo* old = last;
-        auto it = std::find_if(analysisresults_.begin(), analysisresults_.end(),
-                               [old](const auto& r) { return r.get() == old; });
-        spareresults_.push_back(std::move(*it));
-        analysisresults_.erase(it);
+        if (!(chances_[static_cast<std::size_t>(last)].dpt < dpt)) return;
+        order_.erase(std::find(order_.begin(), order_.end(), last));
     } else {
         d.touchedKeys.push_back(key);
     }
     // Leg i rides chain[i] from stop i to stop i + 1 of [start, transfers..., end].
-    std::unique_ptr<TripAnalysisInfo> info;
-    if (spareresults_.empty()) {
-        info = std::make_unique<TripAnalysisInfo>();
-    } else {
-        info = std::move(spareresults_.back());
-        spareresults_.pop_back();
-    }
-    // A reused riding chance keeps its legs' strings, so that their room is reused as well.
-    std::vector<TripAnalysisItem>& items = info->analysisitems_;
-    if (items.size() > chain.size()) items.erase(items.begin() + static_cast<std::ptrdiff_t>(chain.size()), items.end());
+    Chance c{legs_.size(), static_cast<int>(chain.size()), dpt, chain.back()->Arr(end)};
     for (std::size_t i = 0; i < chain.size(); ++i) {
         const int from = i == 0 ? start : transfers[i - 1];
         const int to = i < transfers.size() ? transfers[i] : end;
         const TrainData& t = *chain[i];
-        const std::string& fromName = d.names[static_cast<std::size_t>(from)];
-        const std::string& toName = d.names[static_cast<std::size_t>(to)];
-        if (i < items.size())
-            items[i].Assign(t.train->ID(), fromName, toName, t.Dpt(from), t.Arr(to));
-        else
-            items.emplace_back(t.train->ID(), fromName, toName, t.Dpt(from), t.Arr(to));
+        legs_.push_back(Leg{t.train, from, to, t.Dpt(from), t.Arr(to)});
     }
-    info->distance_ = fDis;
-    const DateTime key2 = info->GetDepartureTime();
-    auto at = std::upper_bound(analysisresults_.begin(), analysisresults_.end(), key2,
-                               [](DateTime t, const auto& r) { return t < r->GetDepartureTime(); });
-    last = info.get();
-    analysisresults_.insert(at, std::move(info));
+    const int number = static_cast<int>(chances_.size());
+    chances_.push_back(c);
+    // After the riding chances that leave at the same time.
+    auto at = std::upper_bound(order_.begin(), order_.end(), dpt, [this](DateTime t, int r) {
+        return t < chances_[static_cast<std::size_t>(r)].dpt;
+    });
+    order_.insert(at, number);
+    last = number;
+}
+
+void TripAnalysis::MakeNamedResults() const {
+    if (bNamed_ || !data_) return;
+    bNamed_ = true;
+    const SearchData& d = *data_;
+    analysisresults_.reserve(order_.size());
+    for (int number : order_) {
+        const Chance& c = chances_[static_cast<std::size_t>(number)];
+        std::unique_ptr<TripAnalysisInfo> info;
+        if (spareresults_.empty()) {
+            info = std::make_unique<TripAnalysisInfo>();
+        } else {
+            info = std::move(spareresults_.back());
+            spareresults_.pop_back();
+        }
+        // A reused riding chance keeps its legs' strings, so that their room is reused as well.
+        std::vector<TripAnalysisItem>& items = info->analysisitems_;
+        const auto legs = static_cast<std::size_t>(c.legCount);
+        if (items.size() > legs) items.erase(items.begin() + static_cast<std::ptrdiff_t>(legs), items.end());
+        for (std::size_t i = 0; i < legs; ++i) {
+            const Leg& leg = legs_[c.firstLeg + i];
+            const std::string& fromName = d.names[static_cast<std::size_t>(leg.from)];
+            const std::string& toName = d.names[static_cast<std::size_t>(leg.to)];
+            if (i < items.size())
+                items[i].Assign(leg.train->ID(), fromName, toName, leg.dpt, leg.arr);
+            else
+                items.emplace_back(leg.train->ID(), fromName, toName, leg.dpt, leg.arr);
+        }
+        info->distance_ = distance_;
+        analysisresults_.push_back(std::move(info));
+    }
+}
+
+const TripAnalysisInfo& TripAnalysis::GetResult(int n) const {
+    MakeNamedResults();
+    return *analysisresults_[static_cast<std::size_t>(n)];
+}
+
+TimeSpan TripAnalysis::GetConnectionTime(int n, int i) const {
+    const Chance& c = Of(n);
+    if (i < 0 || i + 1 >= c.legCount) return TimeSpan::Zero();
+    const std::size_t k = c.firstLeg + static_cast<std::size_t>(i);
+    return legs_[k + 1].dpt - legs_[k].arr;
 }
 
 std::string TripAnalysis::GetStartStnName() const {
-    return analysisresults_.empty() ? std::string() : analysisresults_.front()->GetStartStnName();
+    return order_.empty() ? std::string() : GetResult(0).GetStartStnName();
 }
 
 std::string TripAnalysis::GetEndStnName() const {
-    return analysisresults_.empty() ? std::string() : analysisresults_.front()->GetEndStnName();
+    return order_.empty() ? std::string() : GetResult(0).GetEndStnName();
 }
 
 // ---- Statistics ----
@@ -759,10 +799,8 @@ TimeSpan TripAnalysis::GetTripChanceSpan(int k) const {
 float TripAnalysis::GetTripChanceSpeed(int k) const {
     const TimeSpan span = GetTripChanceSpan(k);
     if (span == TimeSpan::Zero()) return 0.0f;
-    const TripAnalysisInfo& next = GetResult(k + 1);
-    const auto denominator =
-        static_cast<float>(span.TotalSeconds() / 2.0 + next.GetRequiredTime().TotalSeconds());
-    return next.GetTripDistance() / denominator * 3600.0f;
+    const auto denominator = static_cast<float>(span.TotalSeconds() / 2.0 + RequiredTime(k + 1).TotalSeconds());
+    return distance_ / denominator * 3600.0f;
 }
 
 TimeSpan TripAnalysis::GetMaximumTripChanceSpan() const {
@@ -809,7 +847,7 @@ TimeSpan TripAnalysis::GetStandardDeviationTripChanceSpan(TimeSpan mean) const {
 TimeSpan TripAnalysis::GetMaximumRequiredTime() const {
     TimeSpan best = TimeSpan::Zero();
     for (int k = 0; k < GetTripCount(); ++k) {
-        const TimeSpan t = GetResult(k).GetRequiredTime();
+        const TimeSpan t = RequiredTime(k);
         if (k == 0 || t > best) best = t;
     }
     return best;
@@ -818,7 +856,7 @@ TimeSpan TripAnalysis::GetMaximumRequiredTime() const {
 TimeSpan TripAnalysis::GetMinimumRequiredTime() const {
     TimeSpan best = TimeSpan::Zero();
     for (int k = 0; k < GetTripCount(); ++k) {
-        const TimeSpan t = GetResult(k).GetRequiredTime();
+        const TimeSpan t = RequiredTime(k);
         if (k == 0 || t < best) best = t;
     }
     return best;
@@ -828,7 +866,7 @@ TimeSpan TripAnalysis::GetMeanRequiredTime() const {
     const int n = GetTripCount();
     if (n == 0) return TimeSpan::Zero();
     std::int64_t sum = 0;
-    for (int k = 0; k < n; ++k) sum += WholeSeconds(GetResult(k).GetRequiredTime());
+    for (int k = 0; k < n; ++k) sum += WholeSeconds(RequiredTime(k));
     return TimeSpan::FromSeconds(sum / n);
 }
 
@@ -838,7 +876,7 @@ TimeSpan TripAnalysis::GetStandardDeviationRequiredTime(TimeSpan mean) const {
     const std::int64_t m = WholeSeconds(mean);
     std::int64_t sum = 0;
     for (int k = 0; k < n; ++k) {
-        const std::int64_t v = WholeSeconds(GetResult(k).GetRequiredTime()) - m;
+        const std::int64_t v = WholeSeconds(RequiredTime(k)) - m;
         sum += v < 0 ? -v : v;
     }
     return TimeSpan::FromSeconds(sum / n);
@@ -902,7 +940,7 @@ float TripAnalysis::GetMeanTripSpeed() const {
     const int n = GetTripCount();
     if (n == 0) return -1.0f;
     float sum = 0.0f;
-    for (int k = 0; k < n; ++k) sum += GetResult(k).GetTripSpeed();
+    for (int k = 0; k < n; ++k) sum += TripAnalysisInfo::Speed(distance_, RequiredTime(k));
     return sum / static_cast<float>(n);
 }
 
@@ -910,7 +948,7 @@ float TripAnalysis::GetStandardDeviationTripSpeed(float mean) const {
     const int n = GetTripCount();
     if (n == 0) return -1.0f;
     float sum = 0.0f;
-    for (int k = 0; k < n; ++k) sum += std::fabs(GetResult(k).GetTripSpeed() - mean);
+    for (int k = 0; k < n; ++k) sum += std::fabs(TripAnalysisInfo::Speed(distance_, RequiredTime(k)) - mean);
     return sum / static_cast<float>(n);
 }
 

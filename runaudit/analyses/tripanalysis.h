@@ -58,6 +58,10 @@ private:
 // One riding chance.
 class TripAnalysisInfo {
 public:
+    // Arrival minus departure, a day added when the arrival is not later.
+    static TimeSpan RequiredTime(DateTime dpt, DateTime arr);
+    // km/h over that time.
+    static float Speed(float distance, TimeSpan required);
     // Leg i uses trains[i] from exchangestnnames[i] to exchangestnnames[i + 1].
     void AddThisResult(const std::vector<const TrainItem*>& trains, const std::vector<std::string>& exchangestnnames,
                        float fDis);
@@ -132,15 +136,17 @@ public:
     // diagram as it is during the run; set before the first search.
     void SetTrainTable(std::shared_ptr<const TripTrainTable> table);
 
-    int GetTripCount() const { return static_cast<int>(analysisresults_.size()); }
-    const TripAnalysisInfo& GetResult(int n) const { return *analysisresults_[static_cast<std::size_t>(n)]; }
-    int GetTrainCount(int n) const { return GetResult(n).GetItemCount(); }
+    int GetTripCount() const { return static_cast<int>(order_.size()); }
+    // The riding chance with its legs' names: valid until the next search, and only while the
+    // diagram stays as it was during the search.
+    const TripAnalysisInfo& GetResult(int n) const;
+    int GetTrainCount(int n) const { return Of(n).legCount; }
     std::string GetTrainID(int n, int i) const { return GetResult(n).GetTrainID(i); }
     std::string GetTimeString(bool bisdpt, int n, int i) const { return GetResult(n).GetTimeString(bisdpt, i); }
     std::string GetStationString(bool bisdpt, int n, int i) const { return GetResult(n).GetStationName(bisdpt, i); }
-    DateTime GetDepartureTime(int n) const { return GetResult(n).GetDepartureTime(); }
-    DateTime GetArrivalTime(int n) const { return GetResult(n).GetArrivalTime(); }
-    TimeSpan GetConnectionTime(int n, int i) const { return GetResult(n).GetConnectionTime(i); }
+    DateTime GetDepartureTime(int n) const { return Of(n).dpt; }
+    DateTime GetArrivalTime(int n) const { return Of(n).arr; }
+    TimeSpan GetConnectionTime(int n, int i) const;
     std::string GetStartStnName() const;
     std::string GetEndStnName() const;
     const TripRoute& GetTripRoute() const { return tripRoute_; }
@@ -184,18 +190,44 @@ private:
     TrainData* GetNearestTrain(TrainData& train, int station, int end);
     bool IsIncludedThisStationBetweenTheseStations(int p, int q, int d) const;
     const std::vector<TrainData*>& GetSidingTrains(TrainData& train, int station);
-    void AddThisResult(const std::vector<TrainData*>& chain, const std::vector<int>& transfers, int start, int end,
-                       float fDis);
+    void AddThisResult(const std::vector<TrainData*>& chain, const std::vector<int>& transfers, int start, int end);
     int LineOf(int station);
     std::pair<const StationNames*, const StationMap*> LineListsOf(int station);
     float StationDistance(const std::string& name);
 
+    // A riding chance as the search finds it: its legs by station number, the names looked up
+    // only when the caller asks for them (most callers want times alone).
+    struct Leg {
+        const TrainItem* train;
+        int from;
+        int to;
+        DateTime dpt;
+        DateTime arr;
+    };
+    struct Chance {
+        std::size_t firstLeg;
+        int legCount;
+        DateTime dpt;
+        DateTime arr;
+    };
+    const Chance& Of(int n) const { return chances_[static_cast<std::size_t>(order_[static_cast<std::size_t>(n)])]; }
+    TimeSpan RequiredTime(int n) const { return TripAnalysisInfo::RequiredTime(Of(n).dpt, Of(n).arr); }
+    // The named riding chances of the last search, made on the first request.
+    void MakeNamedResults() const;
+
     ChartCoreInterface& dgInfoIntfc_;
     TempChartCoreInterface& tempDgInfoIntfc_;
     TripRoute tripRoute_;
-    std::vector<std::unique_ptr<TripAnalysisInfo>> analysisresults_;
+    // This search's riding chances (some replaced by later ones), their legs, and the numbers
+    // of the chances that remain, by departure.
+    std::vector<Chance> chances_;
+    std::vector<Leg> legs_;
+    std::vector<int> order_;
+    float distance_ = 0.0f;
+    mutable std::vector<std::unique_ptr<TripAnalysisInfo>> analysisresults_;
+    mutable bool bNamed_ = false;
     // Riding chances no longer in the results, reused by the next ones.
-    std::vector<std::unique_ptr<TripAnalysisInfo>> spareresults_;
+    mutable std::vector<std::unique_ptr<TripAnalysisInfo>> spareresults_;
     // The chain being searched and its transfer stations.
     std::vector<TrainData*> chain_;
     std::vector<int> transfers_;
