@@ -1,5 +1,7 @@
 #include "tempchartcore/sidinginfomanagement.h"
 
+#include "utilkit/workthreads.h"
+
 #include <algorithm>
 #include <unordered_map>
 #include <utility>
@@ -137,7 +139,7 @@ public:
     struct TrainData {
         const TrainItem* train = nullptr;
         std::vector<Position> longStops;            // in line order
-        std::vector<StationTimeCache::Row*> rows;  // one per line
+        std::vector<const StationTimeCache::Row*> rows;  // one per line
         std::vector<Junction> junctions;            // only positions with another line on either side
         Junction JunctionAt(Position p) const {
             for (const Junction& j : junctions)
@@ -161,6 +163,42 @@ public:
         auto [it, added] = data_.try_emplace(&train);
         TrainData& d = it->second;
         if (added) {
+            d.rows.reserve(caches_.size());
+            for (auto& cache : caches_) d.rows.push_back(&cache->Of(train));
+            Fill(d, train);
+        }
+        return d;
+    }
+
+    // The data of every train of the list, worked out on `threads` threads (each train's rows
+    // and data by one of them; the entries are made before, so that the maps do not change
+    // while the threads fill them). Of() then finds them.
+    std::vector<TrainData*> Prepare(const TrainList& trains, int threads) {
+        std::vector<const TrainItem*> all;
+        all.reserve(trains.size());
+        for (const auto& t : trains) all.push_back(t.get());
+        for (auto& cache : caches_) {
+            const std::vector<StationTimeCache::Row*> rows = cache->AddRows(all);
+            workthreads::ForEach(threads, static_cast<int>(rows.size()),
+                                 [&](int k) { cache->FillRow(*rows[static_cast<std::size_t>(k)]); });
+        }
+        std::vector<TrainData*> data;
+        data.reserve(all.size());
+        for (const TrainItem* t : all) data.push_back(&data_[t]);
+        workthreads::ForEach(threads, static_cast<int>(all.size()), [&](int k) {
+            const auto i = static_cast<std::size_t>(k);
+            TrainData& d = *data[i];
+            if (d.train) return;  // made before, by Of()
+            d.rows.reserve(caches_.size());
+            for (auto& cache : caches_) d.rows.push_back(cache->Find(*all[i]));
+            Fill(d, *all[i]);
+        });
+        return data;
+    }
+
+private:
+    void Fill(TrainData& d, const TrainItem& train) {
+        {
             d.train = &train;
             for (const auto& [name, entry] : train.GetTimetables()) {
                 if (train.GetStopTimeSpan(name) <= kOneMinute) continue;
@@ -169,8 +207,6 @@ public:
                 d.longStops.insert(d.longStops.end(), pos->second.begin(), pos->second.end());
             }
             std::sort(d.longStops.begin(), d.longStops.end());
-            d.rows.reserve(caches_.size());
-            for (auto& cache : caches_) d.rows.push_back(&cache->Of(train));
             const StartStopStationsInfo& info = train.GetStartStopStationsInfo();
             auto addJunction = [&](const std::string& name) {
                 auto pos = positionsOf_.find(name);
@@ -185,11 +221,19 @@ public:
             for (const auto& [line, name] : info.FromOtherStnNameDic()) addJunction(name);
             for (const auto& [line, name] : info.ToOtherStnNameDic()) addJunction(name);
         }
-        return d;
     }
 
+public:
     // Derives the relations of a pair, train 1 tried first as the waiting train at every station.
     void Derive(TrainData& t1, TrainData& t2) {
+        Derive(t1, t2, [this](const std::string& name, const std::string& waiting, const std::string& sided) {
+            owner_.RegistThisInfo(name, waiting, sided);
+        });
+    }
+    // The same, each relation handed to registration(station, waiting ID, passing ID). Reads
+    // only what Prepare or Of made: threads may derive pairs at once.
+    template <class Registration>
+    void Derive(const TrainData& t1, const TrainData& t2, Registration&& registration) const {
         std::size_t i = 0, j = 0;
         while (i < t1.longStops.size() || j < t2.longStops.size()) {
             Position p;
@@ -205,17 +249,17 @@ public:
             if (in2) ++j;
             const std::string& name = caches_[p.line]->Names()[p.index];
             if (in1 && IsSiding(p, t1, t2)) {
-                owner_.RegistThisInfo(name, t1.train->ID(), t2.train->ID());
+                registration(name, t1.train->ID(), t2.train->ID());
             } else if (in2 && IsSiding(p, t2, t1)) {
-                owner_.RegistThisInfo(name, t2.train->ID(), t1.train->ID());
+                registration(name, t2.train->ID(), t1.train->ID());
             }
         }
     }
 
 private:
     // Is train 1 waiting at the station while train 2 passes it?
-    bool IsSiding(Position p, TrainData& t1, TrainData& t2) {
-        StationTimeCache& cache = *caches_[p.line];
+    bool IsSiding(Position p, const TrainData& t1, const TrainData& t2) const {
+        const StationTimeCache& cache = *caches_[p.line];
         const DateTime a1 = cache.Arrival(*t1.rows[p.line], p.index);
         const DateTime d1 = cache.Departure(*t1.rows[p.line], p.index);
         const DateTime a2 = cache.Arrival(*t2.rows[p.line], p.index);
@@ -249,21 +293,32 @@ void SidingInfoManagement::Initialize() {
     for (bool down : {true, false}) {
         const TrainList& trains = dgInfoIntfc_.GetTrainInfo().GetTrains(down);
         if (trains.size() < 2) continue;
-        std::vector<TrainRunSpan> spans;
-        std::vector<PairScan::TrainData*> data;
-        spans.reserve(trains.size());
-        data.reserve(trains.size());
-        for (const auto& t : trains) {
-            spans.push_back(GetTrainRunSpan(*t));
-            data.push_back(&scan.Of(*t));
-        }
-        for (std::size_t i = 0; i < trains.size(); ++i) {
-            for (std::size_t j = i + 1; j < trains.size(); ++j) {
-                if (data[i]->longStops.empty() && data[j]->longStops.empty()) continue;
-                if (!velmarik::IsPossibleToCross(spans[i], spans[j])) continue;
-                scan.Derive(*data[i], *data[j]);
-            }
-        }
+        const std::vector<PairScan::TrainData*> data = scan.Prepare(trains, threadcount_);
+        std::vector<TrainRunSpan> spans(trains.size());
+        workthreads::ForEach(threadcount_, static_cast<int>(trains.size()), [&](int k) {
+            spans[static_cast<std::size_t>(k)] = GetTrainRunSpan(*trains[static_cast<std::size_t>(k)]);
+        });
+        // The pairs by their first train on the threads, each first train's relations into a
+        // list of its own; registered in the order of the single loop over (i, j).
+        struct Relation {
+            const std::string* station;
+            const std::string* waiting;
+            const std::string* sided;
+        };
+        std::vector<Relation> relations;
+        workthreads::CollectInOrder(
+            threadcount_, static_cast<int>(trains.size()), relations, [&](int k, std::vector<Relation>& out) {
+                const auto i = static_cast<std::size_t>(k);
+                for (std::size_t j = i + 1; j < trains.size(); ++j) {
+                    if (data[i]->longStops.empty() && data[j]->longStops.empty()) continue;
+                    if (!velmarik::IsPossibleToCross(spans[i], spans[j])) continue;
+                    scan.Derive(*data[i], *data[j],
+                                [&out](const std::string& station, const std::string& waiting, const std::string& sided) {
+                                    out.push_back(Relation{&station, &waiting, &sided});
+                                });
+                }
+            });
+        for (const Relation& r : relations) RegistThisInfo(*r.station, *r.waiting, *r.sided);
     }
 }
 

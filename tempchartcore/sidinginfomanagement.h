@@ -81,6 +81,9 @@ public:
     SidingInfoManagement(const SidingInfoManagement&) = delete;
     SidingInfoManagement& operator=(const SidingInfoManagement&) = delete;
 
+    // Initialize derives the relations of all pairs on this many threads: 0 (the default) for
+    // every core, 1 for the calling thread alone. The relations are the same.
+    void SetThreadCount(int nThreads) { threadcount_ = nThreads < 0 ? 0 : nThreads; }
     void Initialize();
     void UpdateInfoForThisTrain(const TrainItem& item);
     // An index that names no train of the direction changes nothing.
@@ -126,6 +129,7 @@ private:
     ChartCoreInterface& dgInfoIntfc_;
     UtilKitInterface funcLibIntfc_;
     OrderedMap<std::string, SidingItem> sidingItemDic_;
+    int threadcount_ = 0;
     mutable std::mutex indexMutex_;
     mutable std::array<std::shared_ptr<const DirectionIndex>, 2> indexes_;  // [0] up, [1] down
 };

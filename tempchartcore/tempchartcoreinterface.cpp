@@ -11,6 +11,11 @@ TempChartCoreInterface::TempChartCoreInterface(ChartCoreInterface& dgInfoIntfc)
 
 TempChartCoreInterface::~TempChartCoreInterface() = default;
 
+void TempChartCoreInterface::SetThreadCount(int nThreads) {
+    sidingInfoMngmt_->SetThreadCount(nThreads);
+    trnTmInfoMngmt_->SetThreadCount(nThreads);
+}
+
 void TempChartCoreInterface::InitializeTempChartCore() {
     sidingInfoMngmt_->Initialize();
     trnTmInfoMngmt_->Initialize();

@@ -22,6 +22,9 @@ public:
     TempChartCoreInterface(const TempChartCoreInterface&) = delete;
     TempChartCoreInterface& operator=(const TempChartCoreInterface&) = delete;
 
+    // The threads InitializeTempChartCore shares its work among: 0 (the default) for every core,
+    // 1 for the calling thread alone. What it derives is the same.
+    void SetThreadCount(int nThreads);
     void InitializeTempChartCore();
     void UpdateTempChartCoreForThisTrain(const TrainItem& item);
     void UpdateTempChartCoreForThisTrain(bool bIsDown, int nTrnID);

@@ -1,5 +1,7 @@
 #include "tempchartcore/traintimeinfomanagement.h"
 
+#include "utilkit/workthreads.h"
+
 #include <algorithm>
 
 #include "chartcore/facade/chartcoreinterface.h"
@@ -113,39 +115,60 @@ void TrainTimeInfoManagement::InitializeTrainTimeInfo() {
         lines.push_back({names, std::make_unique<StationTimeCache>(dgInfoIntfc_, *names, *stations),
                          std::vector<TrainTimeItem*>(names->size(), nullptr)});
     }
-    std::vector<char> onLine(lines.size());
-    std::vector<DateTime> times;
+    std::vector<TrainItem*> trains;
     for (bool down : {true, false})
-        for (const auto& t : dgInfoIntfc_.GetTrainInfo().GetTrains(down)) {
-            if (t->TrptType() != TransportationType::PassengerType) continue;
-            std::fill(onLine.begin(), onLine.end(), 0);
-            for (const auto& entry : t->GetTimetables()) {
+        for (const auto& t : dgInfoIntfc_.GetTrainInfo().GetTrains(down))
+            if (t->TrptType() == TransportationType::PassengerType) trains.push_back(t.get());
+    // The trains' runs on their lines are worked out on the threads, a block of trains at a time
+    // (each train by one thread), and entered in train order by the calling thread alone.
+    constexpr std::size_t kBlock = 512;
+    std::vector<std::vector<LineRun>> runs(std::min(kBlock, trains.size()));
+    for (std::size_t from = 0; from < trains.size(); from += kBlock) {
+        const std::size_t count = std::min(kBlock, trains.size() - from);
+        workthreads::ForEach(threadcount_, static_cast<int>(count), [&](int k) {
+            const TrainItem& t = *trains[from + static_cast<std::size_t>(k)];
+            std::vector<LineRun>& out = runs[static_cast<std::size_t>(k)];
+            out.clear();
+            std::vector<char> onLine(lines.size(), 0);
+            for (const auto& entry : t.GetTimetables()) {
                 auto it = ownLine.find(entry.first);
                 if (it != ownLine.end()) onLine[static_cast<std::size_t>(it->second)] = 1;
             }
             for (std::size_t l = 0; l < lines.size(); ++l)
-                if (onLine[l] && lines[l].cache)
-                    InitializeTrainTimeInfoForThisTrain(*t, *lines[l].cache, lines[l].slots, times);
-        }
+                if (onLine[l] && lines[l].cache) {
+                    LineRun run;
+                    run.line = l;
+                    if (RunOnThisLine(t, *lines[l].cache, run)) out.push_back(std::move(run));
+                }
+        });
+        for (std::size_t k = 0; k < count; ++k)
+            for (const LineRun& run : runs[k])
+                AddThisRun(*trains[from + k], *lines[run.line].cache, lines[run.line].slots, run);
+    }
 }
 
-void TrainTimeInfoManagement::InitializeTrainTimeInfoForThisTrain(TrainItem& item, const StationTimeCache& cache,
-                                                                  std::vector<TrainTimeItem*>& slots,
-                                                                  std::vector<DateTime>& times) {
+bool TrainTimeInfoManagement::RunOnThisLine(const TrainItem& item, const StationTimeCache& cache, LineRun& run) {
     const StationNames& names = cache.Names();
-    int first = -1, last = -1;
+    run.first = -1;
+    run.last = -1;
     for (std::size_t i = 0; i < names.size(); ++i)
         if (item.GetTimetableItem(names[i])) {
-            if (first < 0) first = static_cast<int>(i);
-            last = static_cast<int>(i);
+            if (run.first < 0) run.first = static_cast<int>(i);
+            run.last = static_cast<int>(i);
         }
-    if (first < 0) return;
+    if (run.first < 0) return false;
+    cache.ComputeTimes(item, run.times);
+    return true;
+}
+
+void TrainTimeInfoManagement::AddThisRun(TrainItem& item, const StationTimeCache& cache,
+                                         std::vector<TrainTimeItem*>& slots, const LineRun& run) {
+    const StationNames& names = cache.Names();
     const StartStopStationsInfo& info = item.GetStartStopStationsInfo();
     const std::string& terminal = item.IsDown() ? info.EndStnName() : info.StartStnName();
-    cache.ComputeTimes(item, times);
-    for (int k = first; k <= last; ++k) {
+    for (int k = run.first; k <= run.last; ++k) {
         const auto i = static_cast<std::size_t>(k);
-        const DateTime dpt = times[2 * i + 1];
+        const DateTime dpt = run.times[2 * i + 1];
         if (dpt.IsEmpty() || names[i] == terminal) continue;
         TrainTimeItem*& slot = slots[static_cast<std::size_t>(cache.IndexOf(names[i]))];
         if (!slot) {

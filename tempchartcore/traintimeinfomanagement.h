@@ -71,6 +71,9 @@ class TrainTimeInfoManagement {
 public:
     explicit TrainTimeInfoManagement(ChartCoreInterface& dgInfoIntfc) : dgInfoIntfc_(dgInfoIntfc) {}
 
+    // Initialize works the trains' times out on this many threads: 0 (the default) for every
+    // core, 1 for the calling thread alone. The index is the same.
+    void SetThreadCount(int nThreads) { threadcount_ = nThreads < 0 ? 0 : nThreads; }
     void Initialize();
     // The train a passenger arriving on trnItem at the station catches next, or nullptr.
     TrainItem* GetNearestTrain(const TrainItem& trnItem, std::vector<TrainItem*>& calculatedTrains,
@@ -80,15 +83,24 @@ public:
     const TrainTimeItem* FindStation(const std::string& strName) const;
 
 private:
+    // A train's run on one line: its first and last entry on the line's list and its times there.
+    struct LineRun {
+        std::size_t line = 0;
+        int first = -1;
+        int last = -1;
+        std::vector<DateTime> times;
+    };
     void ClearAllInfo() { trnTimeItemsDic_.clear(); }
     void InitializeTrainTimeInfo();
-    // Indexes the train on the cache's line list, from its first to its last entry there. slots:
-    // the entry of every station of the list by index, filled as they are created; times: room
-    // for the train's times.
-    void InitializeTrainTimeInfoForThisTrain(TrainItem& item, const StationTimeCache& cache,
-                                             std::vector<TrainTimeItem*>& slots, std::vector<DateTime>& times);
+    // The train's run on the cache's line list; false when it has no entry there. Reads only.
+    static bool RunOnThisLine(const TrainItem& item, const StationTimeCache& cache, LineRun& run);
+    // Indexes the train on the line from its first to its last entry there. slots: the entry of
+    // every station of the list by index, filled as they are created.
+    void AddThisRun(TrainItem& item, const StationTimeCache& cache, std::vector<TrainTimeItem*>& slots,
+                    const LineRun& run);
 
     ChartCoreInterface& dgInfoIntfc_;
+    int threadcount_ = 0;
     std::unordered_map<std::string, std::unique_ptr<TrainTimeItem>> trnTimeItemsDic_;
 };
 

@@ -47,7 +47,7 @@ struct GlobalOptions {
     bool progress = false;       // --progress: show progress even when stderr is not a terminal
     bool quietProgress = false;  // --no-progress
     std::string colour = "auto"; // auto, always, never
-    int threads = 0;             // --threads: threads of the total analysis, 0 for every core
+    int threads = 0;             // --threads: threads of the derived information and the total analysis, 0 for every core
     bool stdoutTerminal = false;
     bool stderrTerminal = false;
     int exitCode = 0;            // the worst outcome of the commands run

@@ -57,6 +57,7 @@ void Session::Save(const std::string& path) {
 TempChartCoreInterface& Session::Temp() {
     if (!temp_) {
         temp_ = std::make_unique<TempChartCoreInterface>(*core_);
+        temp_->SetThreadCount(options_.threads);
         temp_->InitializeTempChartCore();
     }
     return *temp_;

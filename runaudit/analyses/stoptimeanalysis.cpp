@@ -9,7 +9,7 @@
 #include "chartcore/operations/automatictraininfo.h"
 #include "chartcore/operations/carmanagementlib.h"
 #include "chartcore/operations/trainsplitmergeinfo.h"
-#include "runaudit/analyses/analysisthreads.h"
+#include "utilkit/workthreads.h"
 #include "tempchartcore/sidinginfomanagement.h"
 #include "tempchartcore/stationtimecache.h"
 #include "tempchartcore/tempchartcoreinterface.h"
@@ -93,7 +93,7 @@ public:
         for (const TrainList* list : {&down, &up})
             for (const auto& t : *list) all.push_back(t.get());
         const std::vector<StationTimeCache::Row*> rows = cache_.AddRows(all);
-        analysisthreads::ForEach(threads, static_cast<int>(rows.size()),
+        workthreads::ForEach(threads, static_cast<int>(rows.size()),
                                  [&](int k) { cache_.FillRow(*rows[static_cast<std::size_t>(k)]); });
         single_.resize(names.size());
         for (int i = 0; i < static_cast<int>(names.size()); ++i) single_[i] = atrn.IsSingleTrack(i, names);
@@ -157,7 +157,7 @@ void StopTimeAnalysis::StartAnalysis(const AutomaticTrainInfo& automatictraininf
             for (const auto& t : *list)
                 if (t->TrptType() == TransportationType::PassengerType) trains.push_back(t.get());
         std::vector<std::vector<StopFinding>> findings(trains.size());
-        analysisthreads::ForEach(threadcount_, static_cast<int>(trains.size()), [&](int k) {
+        workthreads::ForEach(threadcount_, static_cast<int>(trains.size()), [&](int k) {
             AnalyseThisTrain(scan, *trains[static_cast<std::size_t>(k)], findings[static_cast<std::size_t>(k)]);
         });
         // Into the results in the order of the trains and of their stops.

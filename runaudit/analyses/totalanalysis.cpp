@@ -3,7 +3,7 @@
 #include "chartcore/facade/chartcoreinterface.h"
 #include "chartcore/model/externalfunclib.h"
 #include "chartcore/model/traintypesetting.h"
-#include "runaudit/analyses/analysisthreads.h"
+#include "utilkit/workthreads.h"
 #include "runaudit/analyses/tripanalysis.h"
 #include "utilkit/ports/busyindicator.h"
 
@@ -141,7 +141,7 @@ void TotalAnalysis::InitializeSpecialRunAuditTotalScores() {
     }
 }
 
-int TotalAnalysis::EffectiveThreadCount(int nThreads) { return analysisthreads::Effective(nThreads); }
+int TotalAnalysis::EffectiveThreadCount(int nThreads) { return workthreads::Effective(nThreads); }
 
 std::shared_ptr<const TripTrainTable> TotalAnalysis::TrainTable() {
     // Nothing changes the diagram during the run: one table serves the rush bands and the pairs.
@@ -192,7 +192,7 @@ void TotalAnalysis::ExecuteTripChanceSpeedAnalysis(IBusyIndicator* status) {
     };
     const std::thread::id caller = std::this_thread::get_id();
     const std::shared_ptr<const TripTrainTable> table = TrainTable();
-    analysisthreads::ForEachWithState(
+    workthreads::ForEachWithState(
         threadcount_, n,
         [this, &table] {
             auto trip = std::make_unique<TripAnalysis>(dgInfoIntfc_, tempDgInfoIntfc_);

@@ -6,7 +6,7 @@
 #include "chartcore/facade/chartcoreinterface.h"
 #include "chartcore/model/lineinfo.h"
 #include "chartcore/operations/automatictraininfo.h"
-#include "runaudit/analyses/analysisthreads.h"
+#include "utilkit/workthreads.h"
 #include "tempchartcore/sidinginfomanagement.h"
 #include "tempchartcore/stationtimecache.h"
 #include "tempchartcore/tempchartcoreinterface.h"
@@ -76,7 +76,7 @@ public:
         for (const TrainList* list : {&down, &up})
             for (const auto& t : *list) trains.push_back(t.get());
         const std::vector<StationTimeCache::Row*> rows = cache_.AddRows(trains);
-        analysisthreads::ForEach(threads, static_cast<int>(rows.size()),
+        workthreads::ForEach(threads, static_cast<int>(rows.size()),
                                  [&](int k) { cache_.FillRow(*rows[static_cast<std::size_t>(k)]); });
         std::vector<TrainData*> fresh;
         data_.reserve(data_.size() + trains.size());
@@ -85,7 +85,7 @@ public:
             if (added) fresh.push_back(&it->second);
             it->second.train = t;
         }
-        analysisthreads::ForEach(threads, static_cast<int>(fresh.size()), [&](int k) {
+        workthreads::ForEach(threads, static_cast<int>(fresh.size()), [&](int k) {
             TrainData& d = *fresh[static_cast<std::size_t>(k)];
             Fill(d, *d.train, *cache_.Find(*d.train));
             d.otherLine = GetToOtherStationIDs(lineID_, *d.train, names_);
@@ -185,7 +185,7 @@ template <class Scan, class T, class Check>
 void CollectSameDirectionPairs(int threads, Scan& scan, const TrainList& trains, std::vector<T>& results, Check check) {
     const std::vector<TrainRunSpan> spans = RunSpans(trains);
     const auto data = scan.List(trains);
-    analysisthreads::CollectInOrder(threads, static_cast<int>(trains.size()), results, [&](int row, std::vector<T>& out) {
+    workthreads::CollectInOrder(threads, static_cast<int>(trains.size()), results, [&](int row, std::vector<T>& out) {
         const auto i = static_cast<std::size_t>(row);
         if (!data[i]->IsChecked()) return;
         for (std::size_t j = i + 1; j < trains.size(); ++j)
@@ -214,7 +214,7 @@ void TrainCrossingAnalysis::StartIncorrectExchangeRunAudit(LineScan& scan) {
     const std::vector<TrainRunSpan> up = RunSpans(trainsup_);
     const auto downData = scan.List(trainsdown_);
     const auto upData = scan.List(trainsup_);
-    analysisthreads::CollectInOrder(
+    workthreads::CollectInOrder(
         threadcount_, static_cast<int>(trainsdown_.size()), exchangeresults_,
         [&](int row, std::vector<IncorrectExchangeRunAuditInfo>& out) {
             const auto i = static_cast<std::size_t>(row);

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "chartcore/facade/chartcoreinterface.h"
-#include "runaudit/analyses/analysisthreads.h"
+#include "utilkit/workthreads.h"
 #include "tempchartcore/tempchartcoreinterface.h"
 #include "utilkit/textformat.h"
 
@@ -295,7 +295,7 @@ TripTrainTable::TripTrainTable(const ChartCoreInterface& dgInfoIntfc, int nThrea
             all.emplace_back(t.get(), &trains_[t.get()]);
         }
     // Each train's arrays by one thread; the names and the map are complete before.
-    analysisthreads::ForEach(nThreads, static_cast<int>(all.size()), [&](int k) {
+    workthreads::ForEach(nThreads, static_cast<int>(all.size()), [&](int k) {
         const TrainItem& train = *all[static_cast<std::size_t>(k)].first;
         Train& d = *all[static_cast<std::size_t>(k)].second;
         d.bPassenger = train.TrptType() == TransportationType::PassengerType;

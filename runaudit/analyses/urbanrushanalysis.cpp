@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "chartcore/facade/chartcoreinterface.h"
-#include "runaudit/analyses/analysisthreads.h"
+#include "utilkit/workthreads.h"
 
 namespace velmarik {
 
@@ -77,10 +77,10 @@ void UrbanRushAnalysis::StartAnalysis() {
     // about as much as the searches of a few stations: a thread is given at least
     // kStationsPerThread stations.
     constexpr int kStationsPerThread = 8;
-    const int threads = std::min(analysisthreads::Effective(threadcount_), std::max(1, n / kStationsPerThread));
+    const int threads = std::min(workthreads::Effective(threadcount_), std::max(1, n / kStationsPerThread));
     const std::shared_ptr<const TripTrainTable> table =
         table_ ? table_ : std::make_shared<const TripTrainTable>(dgInfoIntfc_, threads);
-    analysisthreads::ForEachWithState(
+    workthreads::ForEachWithState(
         threads, n,
         [this, &table] {
             auto trip = std::make_unique<TripAnalysis>(dgInfoIntfc_, tempDgInfoIntfc_);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tempchartcore/testdiagram.h"
 #include "tools/diagramgen/diagramgen.h"
 
@@ -232,6 +234,52 @@ INSTANTIATE_TEST_SUITE_P(
         CrossCase{"disjoint runs", T(10, 0), T(11, 0), T(11, 1), T(12, 0), false},
         CrossCase{"midnight itself is not moved", T(23, 0), T(0, 0), T(23, 30), T(23, 45), false},
         CrossCase{"both across midnight", T(21, 0), T(0, 0), T(23, 30), T(2, 30), true}));
+
+}  // namespace
+}  // namespace velmarik
+
+namespace velmarik {
+namespace {
+
+// Every waiting train with its stations and passing trains, in registration order.
+std::string Relations(const ChartCoreInterface& core, const SidingInfoManagement& mgmt) {
+    std::string out;
+    for (bool down : {true, false})
+        for (const auto& t : core.GetTrainInfo().GetTrains(down)) {
+            const SidingItem* item = mgmt.FindSidingItem(t->ID());
+            if (!item) continue;
+            out += t->ID() + ":";
+            for (const std::string& stn : item->GetSidingStationNames(core)) {
+                out += " " + stn + "<";
+                for (const std::string& id : item->FindStation(stn)->SidedTrainIDs()) out += id + ",";
+            }
+            out += "\n";
+        }
+    return out;
+}
+
+// The pairs derived on many threads register the same relations in the same order as on one:
+// branch lines, single track, trains across midnight.
+TEST(SidingInfoManagementThreads, ManyThreadsDeriveTheRelationsOfOne) {
+    for (const bool bSingleTrack : {true, false}) {
+        ChartCoreInterface core;
+        diagramgen::Options o;
+        o.trainsPerDirection = 150;
+        o.singleTrackSections = bSingleTrack;
+        diagramgen::Generate(o, core);
+        SidingInfoManagement one(core);
+        one.SetThreadCount(1);
+        one.Initialize();
+        const std::string expected = Relations(core, one);
+        ASSERT_GT(std::count(expected.begin(), expected.end(), '\n'), 10);
+        for (const int threads : {2, 7, 0}) {
+            SidingInfoManagement many(core);
+            many.SetThreadCount(threads);
+            many.Initialize();
+            EXPECT_EQ(Relations(core, many), expected) << threads << " threads";
+        }
+    }
+}
 
 }  // namespace
 }  // namespace velmarik

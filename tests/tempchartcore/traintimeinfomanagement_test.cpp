@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "support/fixtures.h"
 #include "tempchartcore/testdiagram.h"
+#include "tools/diagramgen/diagramgen.h"
 
 namespace velmarik {
 namespace {
@@ -144,6 +146,43 @@ TEST(TrainTimeInfoManagement, TrainsAreIndexedOnlyWhereTheyRun) {
                                                  *core.GetStationsDicForThisLineID(0));
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->ID(), "2");
+}
+
+}  // namespace
+}  // namespace velmarik
+
+namespace velmarik {
+namespace {
+
+// The departure index built on many threads answers every question as the one built on one: the
+// next train of every train at every station of every line, asked twice in a row.
+TEST(TrainTimeInfoManagementThreads, ManyThreadsIndexTheTrainsAsOne) {
+    ChartCoreInterface core;
+    diagramgen::Options o;
+    o.trainsPerDirection = 700;  // more than one block of trains
+    diagramgen::Generate(o, core);
+    auto answers = [&core](int threads) {
+        TrainTimeInfoManagement mgmt(core);
+        mgmt.SetThreadCount(threads);
+        mgmt.Initialize();
+        std::vector<const TrainItem*> out;
+        for (int l = 0; l < core.GetLineCount(); ++l) {
+            const StationNames* names = core.GetStationNamesForThisLineID(l);
+            const StationMap* stations = core.GetStationsDicForThisLineID(l);
+            for (const std::string& stn : *names)
+                for (bool down : {true, false})
+                    for (const auto& t : core.GetTrainInfo().GetTrains(down)) {
+                        std::vector<TrainItem*> tried;
+                        out.push_back(mgmt.GetNearestTrain(*t, tried, stn, *names, *stations));
+                        out.push_back(mgmt.GetNearestTrain(*t, tried, stn, *names, *stations));
+                    }
+        }
+        return out;
+    };
+    const std::vector<const TrainItem*> one = answers(1);
+    ASSERT_GT(std::count_if(one.begin(), one.end(), [](const TrainItem* t) { return t != nullptr; }), 1000);
+    EXPECT_EQ(answers(4), one);
+    EXPECT_EQ(answers(0), one);
 }
 
 }  // namespace

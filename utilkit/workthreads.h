@@ -1,5 +1,6 @@
-// Running the independent parts of an analysis on several threads with the same results as on
-// one: every index writes only what belongs to it, and lists are joined in index order.
+// Running the independent parts of a piece of work (an analysis, the derived information) on
+// several threads with the same results as on one: every index writes only what belongs to it,
+// and lists are joined in index order.
 //
 // The threads are oneTBB's. A ThreadSanitizer build runs the same loops on plain threads instead:
 // Debian's libtbb is not instrumented, so the sanitizer would not see its hand-overs and would
@@ -31,7 +32,7 @@
 #include <tbb/task_arena.h>
 #endif
 
-namespace velmarik::analysisthreads {
+namespace velmarik::workthreads {
 
 // The threads a run with the setting uses: nThreads when positive, else every core.
 inline int Effective(int nThreads) {
@@ -115,4 +116,4 @@ void CollectInOrder(int nThreads, int n, std::vector<T>& results, Produce&& prod
         for (T& item : list) results.push_back(std::move(item));
 }
 
-}  // namespace velmarik::analysisthreads
+}  // namespace velmarik::workthreads
