@@ -45,7 +45,7 @@ inline int Effective(int nThreads) {
 }
 
 // body(state, i) for every i in [0, n), where state is the calling thread's own, made by
-// makeState() (a pointer-like value) the first time a thread needs one. With one thread (or next
+// makeState() (a std::unique_ptr) the first time a thread needs one. With one thread (or next
 // to nothing to share) on the calling thread in index order with one state; else on nThreads
 // threads in any order, the calling thread among them.
 template <class MakeState, class Body>
@@ -87,6 +87,12 @@ void ForEachWithState(int nThreads, int n, MakeState&& makeState, Body&& body) {
                 for (int i = range.begin(); i != range.end(); ++i) body(*state, i);
             },
             tbb::simple_partitioner());
+        // The states are let go on the threads as well: a state that learnt much (a trip
+        // search's trains) takes a while to free, and one thread freeing them all would wait.
+        std::vector<decltype(makeState())*> made;
+        for (auto& state : states)
+            if (state) made.push_back(&state);
+        tbb::parallel_for(std::size_t{0}, made.size(), [&](std::size_t k) { made[k]->reset(); });
     });
 #endif
 }
