@@ -44,6 +44,25 @@ inline int Effective(int nThreads) {
 #endif
 }
 
+#ifndef VELMARIK_PLAIN_THREADS
+// work() on `threads` threads of the scheduler: in its own arena unless that is every core (an
+// arena of its own costs more than many a short loop).
+template <class Work>
+void InArena(int threads, Work&& work) {
+    if (threads == tbb::info::default_concurrency()) {
+        work();
+        return;
+    }
+    // More threads than cores are asked for explicitly: the scheduler's limit is raised for the
+    // loop (it would otherwise keep to the cores and say so on stderr).
+    std::optional<tbb::global_control> limit;
+    if (threads > tbb::info::default_concurrency())
+        limit.emplace(tbb::global_control::max_allowed_parallelism, static_cast<std::size_t>(threads));
+    tbb::task_arena arena(threads);
+    arena.execute(std::forward<Work>(work));
+}
+#endif
+
 // body(state, i) for every i in [0, n), where state is the calling thread's own, made by
 // makeState() (a std::unique_ptr) the first time a thread needs one. With one thread (or next
 // to nothing to share) on the calling thread in index order with one state; else on nThreads
@@ -72,13 +91,7 @@ void ForEachWithState(int nThreads, int n, MakeState&& makeState, Body&& body) {
     for (std::thread& t : others) t.join();
 #else
     tbb::enumerable_thread_specific<decltype(makeState())> states;
-    // More threads than cores are asked for explicitly: the scheduler's limit is raised for the
-    // loop (it would otherwise keep to the cores and say so on stderr).
-    std::optional<tbb::global_control> limit;
-    if (threads > tbb::info::default_concurrency())
-        limit.emplace(tbb::global_control::max_allowed_parallelism, static_cast<std::size_t>(threads));
-    tbb::task_arena arena(threads);
-    arena.execute([&] {
+    InArena(threads, [&] {
         tbb::parallel_for(
             tbb::blocked_range<int>(0, n, 1),
             [&](const tbb::blocked_range<int>& range) {
@@ -100,9 +113,19 @@ void ForEachWithState(int nThreads, int n, MakeState&& makeState, Body&& body) {
 // body(i) for every i in [0, n), as ForEachWithState.
 template <class Body>
 void ForEach(int nThreads, int n, Body&& body) {
+#ifdef VELMARIK_PLAIN_THREADS
     struct None {};
     ForEachWithState(
         nThreads, n, [] { return std::make_unique<None>(); }, [&](None&, int i) { body(i); });
+#else
+    const int threads = Effective(nThreads);
+    if (threads == 1 || n < 2) {
+        for (int i = 0; i < n; ++i) body(i);
+        return;
+    }
+    // Without a state to keep, the scheduler may hand out ranges of its own choosing.
+    InArena(threads, [&] { tbb::parallel_for(0, n, [&](int i) { body(i); }); });
+#endif
 }
 
 // produce(i, list) for every i in [0, n), each into a list of its own, the lists appended to
