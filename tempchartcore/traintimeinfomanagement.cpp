@@ -120,8 +120,13 @@ void TrainTimeInfoManagement::InitializeTrainTimeInfo() {
         for (const auto& t : dgInfoIntfc_.GetTrainInfo().GetTrains(down))
             if (t->TrptType() == TransportationType::PassengerType) trains.push_back(t.get());
     // The trains' runs on their lines are worked out on the threads, a block of trains at a time
-    // (each train by one thread), and entered in train order by the calling thread alone.
+    // (each train by one thread). Their departures are then entered station by station on the
+    // threads, each station's in train order by one thread (the stations' entries are made by the
+    // calling thread first).
     constexpr std::size_t kBlock = 512;
+    std::vector<Pending> pending;
+    // The pending list of each station's entry (an entry may serve the lists of several lines).
+    std::unordered_map<const TrainTimeItem*, std::size_t> pendingAt;
     std::vector<std::vector<LineRun>> runs(std::min(kBlock, trains.size()));
     for (std::size_t from = 0; from < trains.size(); from += kBlock) {
         const std::size_t count = std::min(kBlock, trains.size() - from);
@@ -143,7 +148,13 @@ void TrainTimeInfoManagement::InitializeTrainTimeInfo() {
         });
         for (std::size_t k = 0; k < count; ++k)
             for (const LineRun& run : runs[k])
-                AddThisRun(*trains[from + k], *lines[run.line].cache, lines[run.line].slots, run);
+                AddThisRun(*trains[from + k], *lines[run.line].cache, lines[run.line].slots, run, pending,
+                           pendingAt);
+        workthreads::ForEach(threadcount_, static_cast<int>(pending.size()), [&](int k) {
+            Pending& p = pending[static_cast<std::size_t>(k)];
+            for (const auto& [train, dpt] : p.departures) p.slot->AddInfo(train, dpt);
+            p.departures.clear();
+        });
     }
 }
 
@@ -162,7 +173,9 @@ bool TrainTimeInfoManagement::RunOnThisLine(const TrainItem& item, const Station
 }
 
 void TrainTimeInfoManagement::AddThisRun(TrainItem& item, const StationTimeCache& cache,
-                                         std::vector<TrainTimeItem*>& slots, const LineRun& run) {
+                                         std::vector<TrainTimeItem*>& slots, const LineRun& run,
+                                         std::vector<Pending>& pending,
+                                         std::unordered_map<const TrainTimeItem*, std::size_t>& pendingAt) {
     const StationNames& names = cache.Names();
     const StartStopStationsInfo& info = item.GetStartStopStationsInfo();
     const std::string& terminal = item.IsDown() ? info.EndStnName() : info.StartStnName();
@@ -176,7 +189,9 @@ void TrainTimeInfoManagement::AddThisRun(TrainItem& item, const StationTimeCache
             if (!owned) owned = std::make_unique<TrainTimeItem>(names[i]);
             slot = owned.get();
         }
-        slot->AddInfo(&item, dpt);
+        auto [at, added] = pendingAt.try_emplace(slot, pending.size());
+        if (added) pending.push_back(Pending{slot, {}});
+        pending[at->second].departures.emplace_back(&item, dpt);
     }
 }
 

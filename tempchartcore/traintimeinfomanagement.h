@@ -94,10 +94,17 @@ private:
     void InitializeTrainTimeInfo();
     // The train's run on the cache's line list; false when it has no entry there. Reads only.
     static bool RunOnThisLine(const TrainItem& item, const StationTimeCache& cache, LineRun& run);
-    // Indexes the train on the line from its first to its last entry there. slots: the entry of
-    // every station of the list by index, filled as they are created.
+    // A station's departures not entered yet, in train order.
+    struct Pending {
+        TrainTimeItem* slot;
+        std::vector<std::pair<TrainItem*, DateTime>> departures;
+    };
+    // The train's departures on the line from its first to its last entry there, to be entered
+    // at their stations. slots: the entry of every station of the list by index, filled as they
+    // are created.
     void AddThisRun(TrainItem& item, const StationTimeCache& cache, std::vector<TrainTimeItem*>& slots,
-                    const LineRun& run);
+                    const LineRun& run, std::vector<Pending>& pending,
+                    std::unordered_map<const TrainTimeItem*, std::size_t>& pendingAt);
 
     ChartCoreInterface& dgInfoIntfc_;
     int threadcount_ = 0;

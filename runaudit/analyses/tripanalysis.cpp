@@ -159,8 +159,11 @@ struct TripAnalysis::SearchData {
     std::vector<TrainData*> lists[2];
     bool bListed[2] = {false, false};
 
-    // The current route.
+    // The current route, and the same as the lines' names.
     std::vector<int> route;
+    std::vector<const std::string*> routeStations;
+    // The numbers of the names of the lines' station lists: the lines do not change during a run.
+    std::unordered_map<const std::string*, int> listedIds;
     std::vector<int> position;  // by station number, -1 off the route
     std::vector<int> nextRoute;
     int searchNo = 0;
@@ -177,6 +180,11 @@ struct TripAnalysis::SearchData {
         index.emplace(name, id);
         names.push_back(name);
         return id;
+    }
+    int IdOfListed(const std::string* name) {
+        auto [it, added] = listedIds.try_emplace(name, 0);
+        if (added) it->second = IdOf(*name);
+        return it->second;
     }
     int Position(int id) const {
         return id >= 0 && static_cast<std::size_t>(id) < position.size() ? position[static_cast<std::size_t>(id)] : -1;
@@ -386,11 +394,8 @@ bool TripAnalysis::StartAnalysis(bool bisdpt, const std::string& strStartStnName
         return false;
     }
     tripRoute_.Initialize(strStartStnName, strEndStnName);
-    const auto& routeNames = tripRoute_.GetRouteStationNames();
-    const auto ps = std::find(routeNames.begin(), routeNames.end(), strStartStnName);
-    const auto pe = std::find(routeNames.begin(), routeNames.end(), strEndStnName);
-    if (ps == routeNames.end() || pe == routeNames.end()) return false;
-    const bool bIsDown = ps < pe;
+    // The route's stations as the lines' own names: each name once.
+    const std::vector<const std::string*>& route = tripRoute_.GetRouteStations();
 
     SearchData& d = PrepareSearchData();
     for (int key : d.touchedKeys) d.lastByKey[static_cast<std::size_t>(key)] = -1;
@@ -399,23 +404,20 @@ bool TripAnalysis::StartAnalysis(bool bisdpt, const std::string& strStartStnName
     // Consecutive searches share most of their route, at its head or its tail: only the names
     // between are looked up.
     {
-        // The last route's names are those of its station numbers.
-        auto previous = [&d](std::size_t k) -> const std::string& {
-            return d.names[static_cast<std::size_t>(d.route[k])];
-        };
-        const std::size_t m = routeNames.size();
-        const std::size_t prev = d.route.size();
+        const std::size_t m = route.size();
+        const std::size_t prev = d.routeStations.size();
         std::size_t head = 0;
-        while (head < m && head < prev && routeNames[head] == previous(head)) ++head;
+        while (head < m && head < prev && route[head] == d.routeStations[head]) ++head;
         std::size_t tail = 0;
-        while (tail < m - head && tail < prev - head && routeNames[m - 1 - tail] == previous(prev - 1 - tail))
+        while (tail < m - head && tail < prev - head && route[m - 1 - tail] == d.routeStations[prev - 1 - tail])
             ++tail;
         std::vector<int>& ids = d.nextRoute;
         ids.clear();
         ids.insert(ids.end(), d.route.begin(), d.route.begin() + static_cast<std::ptrdiff_t>(head));
-        for (std::size_t k = head; k < m - tail; ++k) ids.push_back(d.IdOf(routeNames[k]));
+        for (std::size_t k = head; k < m - tail; ++k) ids.push_back(d.IdOfListed(route[k]));
         ids.insert(ids.end(), d.route.end() - static_cast<std::ptrdiff_t>(tail), d.route.end());
         std::swap(d.route, ids);
+        d.routeStations = route;
     }
     d.position.resize(d.names.size(), -1);
     for (std::size_t k = 0; k < d.route.size(); ++k) {
@@ -424,6 +426,10 @@ bool TripAnalysis::StartAnalysis(bool bisdpt, const std::string& strStartStnName
     }
     const int start = d.IdOf(strStartStnName);
     const int end = d.IdOf(strEndStnName);
+    const int ps = d.Position(start);
+    const int pe = d.Position(end);
+    if (ps < 0 || pe < 0) return false;
+    const bool bIsDown = ps < pe;
     ++d.searchNo;
     d.end = end;
     const float fDis = std::fabs(StationDistance(strEndStnName) - StationDistance(strStartStnName));

@@ -47,9 +47,21 @@ void TripRoute::Initialize(const std::string& strStartStnName, const std::string
     strStartStnName_ = strStartStnName;
     strEndStnName_ = strEndStnName;
     tripRouteItems_.clear();
+    routeStations_.clear();
     routeStnNames_.clear();
+    bNamesCopied_ = false;
     InitializeRouteItems();
     CalculateRouteStationNames();
+}
+
+const std::vector<std::string>& TripRoute::GetRouteStationNames() const {
+    if (!bNamesCopied_) {
+        routeStnNames_.clear();
+        routeStnNames_.reserve(routeStations_.size());
+        for (const std::string* name : routeStations_) routeStnNames_.push_back(*name);
+        bNamesCopied_ = true;
+    }
+    return routeStnNames_;
 }
 
 bool TripRoute::GetIsDown(const LineInfo& line, const std::string& F, const std::string& G) {
@@ -148,7 +160,7 @@ void TripRoute::CalculateRouteStationNames() {
         if (item.IsDown()) {
             for (std::size_t i = from; i < count; ++i) {
                 const std::string& name = at(i);
-                if (present.Insert(name)) routeStnNames_.push_back(name);
+                if (present.Insert(name)) routeStations_.push_back(&name);
                 if (name == item.EndStnName()) break;
             }
         } else {
@@ -160,11 +172,7 @@ void TripRoute::CalculateRouteStationNames() {
                 if (present.Insert(name)) ahead.push_back(&name);
                 if (name == item.EndStnName()) break;
             }
-            std::vector<std::string> names;
-            names.reserve(ahead.size() + routeStnNames_.size());
-            for (auto it = ahead.rbegin(); it != ahead.rend(); ++it) names.push_back(**it);
-            for (std::string& name : routeStnNames_) names.push_back(std::move(name));
-            routeStnNames_ = std::move(names);
+            routeStations_.insert(routeStations_.begin(), ahead.rbegin(), ahead.rend());
         }
     }
 }

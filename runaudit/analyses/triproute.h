@@ -43,7 +43,10 @@ public:
     // Stores both names and builds the stretches and the route station list.
     void Initialize(const std::string& strStartStnName, const std::string& strEndStnName);
     // The stations of the route in down order; empty when no route joins the two stations.
-    const std::vector<std::string>& GetRouteStationNames() const { return routeStnNames_; }
+    const std::vector<std::string>& GetRouteStationNames() const;
+    // The same as the names in the lines' station lists (and their junction names): valid while
+    // the lines stay as they were when the route was built.
+    const std::vector<const std::string*>& GetRouteStations() const { return routeStations_; }
     const std::vector<TripRouteItem>& GetTripRouteItems() const { return tripRouteItems_; }
 
     const std::string& StartStnName() const { return strStartStnName_; }
@@ -61,7 +64,10 @@ private:
     std::string strStartStnName_;
     std::string strEndStnName_;
     std::vector<TripRouteItem> tripRouteItems_;
-    std::vector<std::string> routeStnNames_;
+    std::vector<const std::string*> routeStations_;
+    // The names of routeStations_, copied on the first request.
+    mutable std::vector<std::string> routeStnNames_;
+    mutable bool bNamesCopied_ = false;
     UtilKitInterface funcLibIntfc_;
 };
 
