@@ -8,7 +8,6 @@ namespace {
 constexpr DateTime At(int h, int m, int s) { return DateTime::OnReferenceDay(h, m, s); }
 constexpr TimeSpan OneDay = TimeSpan::FromDays(1);
 
-bool Later(DateTime earlier, DateTime later, bool bequal) { return bequal ? later >= earlier : later > earlier; }
 
 // Sets a state of item i when the host passed it; a shorter list or a missing item is skipped.
 template <typename Set>
@@ -17,18 +16,6 @@ void WithItem(const std::vector<IMenuItem*>& items, std::size_t i, Set set) {
 }
 
 }  // namespace
-
-bool UtilKitInterface::CompareTimes(DateTime earliertime, DateTime latertime, bool bequal) const {
-    // Late evening followed by early morning: the morning belongs to the next day.
-    if (earliertime > At(23, 0, 0) && earliertime < At(23, 59, 59) && latertime >= At(0, 0, 0) &&
-        latertime < At(1, 0, 0))
-        return Later(earliertime, latertime + OneDay, bequal);
-    // Early morning followed by late evening: the evening belongs to the day before.
-    if (earliertime >= At(0, 0, 0) && earliertime < At(1, 0, 0) && latertime >= At(23, 0, 0) &&
-        latertime < At(23, 59, 59))
-        return Later(earliertime + OneDay, latertime, bequal);
-    return Later(earliertime, latertime, bequal);
-}
 
 TimeSpan UtilKitInterface::SubtractTimes(DateTime A, DateTime B) const {
     if (B > At(20, 0, 0) && B <= At(23, 59, 59) && A >= At(0, 0, 0) && A < At(3, 0, 0)) return (A + OneDay) - B;

@@ -24,7 +24,22 @@ struct Rectangle {
 
 class UtilKitInterface {
 public:
-    bool CompareTimes(DateTime earliertime, DateTime latertime, bool bequal) const;
+    // Inline: the analyses ask it for nearly every pair of times they look at.
+    bool CompareTimes(DateTime earliertime, DateTime latertime, bool bequal) const {
+        constexpr DateTime k0 = DateTime::OnReferenceDay(0, 0, 0);
+        constexpr DateTime k1 = DateTime::OnReferenceDay(1, 0, 0);
+        constexpr DateTime k23 = DateTime::OnReferenceDay(23, 0, 0);
+        constexpr DateTime k2359 = DateTime::OnReferenceDay(23, 59, 59);
+        constexpr TimeSpan kDay = TimeSpan::FromDays(1);
+        auto later = [bequal](DateTime a, DateTime b) { return bequal ? b >= a : b > a; };
+        // Late evening followed by early morning: the morning belongs to the next day.
+        if (earliertime > k23 && earliertime < k2359 && latertime >= k0 && latertime < k1)
+            return later(earliertime, latertime + kDay);
+        // Early morning followed by late evening: the evening belongs to the day before.
+        if (earliertime >= k0 && earliertime < k1 && latertime >= k23 && latertime < k2359)
+            return later(earliertime + kDay, latertime);
+        return later(earliertime, latertime);
+    }
     TimeSpan SubtractTimes(DateTime A, DateTime B) const;
     DateTime GetEarliestTime(DateTime A, DateTime B, DateTime C) const;
     DateTime GetLatestTime(DateTime A, DateTime B, DateTime C) const;

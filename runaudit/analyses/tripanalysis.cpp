@@ -716,7 +716,8 @@ void TripAnalysis::AddThisResult(const std::vector<TrainData*>& chain, const std
     if (last >= 0) {
         // Only the riding chance that leaves latest on a last train remains.
         if (!(chances_[static_cast<std::size_t>(last)].dpt < dpt)) return;
-        order_.erase(std::find(order_.begin(), order_.end(), last));
+        // Mostly one of the latest.
+        order_.erase(std::find(order_.rbegin(), order_.rend(), last).base() - 1);
     } else {
         d.touchedKeys.push_back(key);
     }
@@ -730,11 +731,16 @@ void TripAnalysis::AddThisResult(const std::vector<TrainData*>& chain, const std
     }
     const int number = static_cast<int>(chances_.size());
     chances_.push_back(c);
-    // After the riding chances that leave at the same time.
-    auto at = std::upper_bound(order_.begin(), order_.end(), dpt, [this](DateTime t, int r) {
-        return t < chances_[static_cast<std::size_t>(r)].dpt;
-    });
-    order_.insert(at, number);
+    // After the riding chances that leave at the same time; the boarding trains come mostly in
+    // order of departure, so mostly at the end.
+    if (order_.empty() || !(dpt < chances_[static_cast<std::size_t>(order_.back())].dpt)) {
+        order_.push_back(number);
+    } else {
+        auto at = std::upper_bound(order_.begin(), order_.end(), dpt, [this](DateTime t, int r) {
+            return t < chances_[static_cast<std::size_t>(r)].dpt;
+        });
+        order_.insert(at, number);
+    }
     last = number;
 }
 
