@@ -72,9 +72,38 @@ TimeSpan StopTimeAnalysisInfo::GetAfterTimeSpan(const std::string& stnName) cons
 
 // ---- One line of a run ----
 
+// What a run knows of every train whatever the line: its run for the overlap test, its ID's hash
+// and where it stands in its direction's list, by train and by ID. Worked out once per run.
+struct StopTimeAnalysis::TrainIndex {
+    struct Train {
+        const TrainItem* train = nullptr;
+        TrainRunSpan span;
+        std::size_t idHash = 0;
+    };
+    std::vector<Train> trains[2];  // [0] down, [1] up, in list order
+    std::unordered_map<const TrainItem*, std::pair<int, int>> slot;  // direction, position
+    std::unordered_map<std::string, std::vector<int>> positions[2];
+
+    TrainIndex(const TrainList& down, const TrainList& up, int threads) {
+        for (int dir = 0; dir < 2; ++dir) {
+            const TrainList& list = dir == 0 ? down : up;
+            std::vector<Train>& out = trains[dir];
+            out.resize(list.size());
+            workthreads::ForEach(threads, static_cast<int>(list.size()), [&](int k) {
+                const TrainItem& t = *list[static_cast<std::size_t>(k)];
+                out[static_cast<std::size_t>(k)] = Train{&t, GetTrainRunSpan(t), std::hash<std::string>{}(t.ID())};
+            });
+            for (std::size_t k = 0; k < list.size(); ++k) {
+                slot.emplace(list[k].get(), std::pair<int, int>(dir, static_cast<int>(k)));
+                positions[dir][list[k]->ID()].push_back(static_cast<int>(k));
+            }
+        }
+    }
+};
+
 // The framed station list of the line being analysed, its single-track stations, and per train
-// of either direction its times at every station and its run for the overlap test, each worked
-// out once. The trains that pass a waiting train are found by ID through an index of the lists.
+// of either direction its times at every station, each worked out once; the trains' runs and
+// positions are the run's index.
 class StopTimeAnalysis::LineScan {
 public:
     struct TrainData {
@@ -86,27 +115,21 @@ public:
 
     // The trains' rows are worked out on `threads` threads, each row by one of them.
     LineScan(const ChartCoreInterface& core, const AutomaticTrainInfo& atrn, const StationNames& names,
-             const StationMap& stations, const TrainList& down, const TrainList& up, int threads)
-        : names_(names), cache_(core, names, stations) {
+             const StationMap& stations, const TrainIndex& index, int threads)
+        : names_(names), cache_(core, names, stations), index_(index) {
         std::vector<const TrainItem*> all;
-        all.reserve(down.size() + up.size());
-        for (const TrainList* list : {&down, &up})
-            for (const auto& t : *list) all.push_back(t.get());
+        all.reserve(index.trains[0].size() + index.trains[1].size());
+        for (const auto& list : index.trains)
+            for (const TrainIndex::Train& t : list) all.push_back(t.train);
         const std::vector<StationTimeCache::Row*> rows = cache_.AddRows(all);
         workthreads::ForEach(threads, static_cast<int>(rows.size()),
-                                 [&](int k) { cache_.FillRow(*rows[static_cast<std::size_t>(k)]); });
+                             [&](int k) { cache_.FillRow(*rows[static_cast<std::size_t>(k)]); });
         single_.resize(names.size());
         for (int i = 0; i < static_cast<int>(names.size()); ++i) single_[i] = atrn.IsSingleTrack(i, names);
         for (int dir = 0; dir < 2; ++dir) {
-            const TrainList& list = dir == 0 ? down : up;
-            data_[dir].reserve(list.size());
-            for (std::size_t k = 0; k < list.size(); ++k) {
-                const TrainItem& t = *list[k];
-                data_[dir].push_back(
-                    TrainData{&t, &cache_.Of(t), GetTrainRunSpan(t), std::hash<std::string>{}(t.ID())});
-                slot_.emplace(&t, &data_[dir].back());
-                positions_[dir][t.ID()].push_back(static_cast<int>(k));
-            }
+            data_[dir].reserve(index.trains[dir].size());
+            for (const TrainIndex::Train& t : index.trains[dir])
+                data_[dir].push_back(TrainData{t.train, cache_.Find(*t.train), t.span, t.idHash});
         }
     }
 
@@ -115,12 +138,15 @@ public:
     // The trains of a direction in list order.
     const std::vector<TrainData>& Trains(bool bIsDown) const { return data_[bIsDown ? 0 : 1]; }
     // A train of the lists: every train the analysis meets is one of them.
-    const TrainData& Of(const TrainItem& t) const { return *slot_.at(&t); }
+    const TrainData& Of(const TrainItem& t) const {
+        const auto [dir, k] = index_.slot.at(&t);
+        return data_[dir][static_cast<std::size_t>(k)];
+    }
     DateTime Arrival(const TrainItem& t, int i) const { return Of(t).row->Arrival(i); }
     DateTime Departure(const TrainItem& t, int i) const { return Of(t).row->Departure(i); }
     // The list positions of the trains of a direction with this ID, ascending.
     const std::vector<int>* PositionsOf(bool bIsDown, const std::string& id) const {
-        const auto& map = positions_[bIsDown ? 0 : 1];
+        const auto& map = index_.positions[bIsDown ? 0 : 1];
         auto it = map.find(id);
         return it == map.end() ? nullptr : &it->second;
     }
@@ -128,10 +154,9 @@ public:
 private:
     const StationNames& names_;
     StationTimeCache cache_;
+    const TrainIndex& index_;
     std::vector<bool> single_;
     std::vector<TrainData> data_[2];
-    std::unordered_map<const TrainItem*, const TrainData*> slot_;
-    std::unordered_map<std::string, std::vector<int>> positions_[2];
 };
 
 // ---- StopTimeAnalysis ----
@@ -146,12 +171,12 @@ void StopTimeAnalysis::StartAnalysis(const AutomaticTrainInfo& automatictraininf
     automatictraininfo_ = &automatictraininfo;
     trainsdown_ = &dgInfoIntfc_.GetTrainInfo().GetTrains(true);
     trainsup_ = &dgInfoIntfc_.GetTrainInfo().GetTrains(false);
+    const TrainIndex index(*trainsdown_, *trainsup_, threadcount_);
     for (int l = 0; l < dgInfoIntfc_.GetLineCount(); ++l) {
         stnnames_ = dgInfoIntfc_.GetStationNamesForThisLineID(l);
         stns_ = dgInfoIntfc_.GetStationsDicForThisLineID(l);
         if (!stnnames_ || !stns_) continue;
-        const LineScan scan(dgInfoIntfc_, automatictraininfo, *stnnames_, *stns_, *trainsdown_, *trainsup_,
-                            threadcount_);
+        const LineScan scan(dgInfoIntfc_, automatictraininfo, *stnnames_, *stns_, index, threadcount_);
         std::vector<const TrainItem*> trains;
         for (const TrainList* list : {trainsdown_, trainsup_})
             for (const auto& t : *list)

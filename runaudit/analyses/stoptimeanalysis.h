@@ -111,6 +111,7 @@ public:
     bool ContainsIncorrectSplitMergeStop(bool bisurban) const;
 
 private:
+    struct TrainIndex;
     class LineScan;
     // One classified stop of a train, at the station of index station of the line.
     struct StopFinding {
