@@ -13,6 +13,10 @@
 
 namespace velmarik {
 
+namespace {
+std::vector<TrainRunSpan> RunSpans(int threads, const TrainList& trains);
+}  // namespace
+
 // One line of a run: its framed station list, the track kind of every stretch, and per train
 // the times at every station and the indexes the checks need, each looked up once.
 struct TrainCrossingAnalysis::LineTrainData {
@@ -45,6 +49,8 @@ public:
         for (int s = 0; s < n; ++s) {
             doubleTrack_[s] = atrn.IsDoubleTrack(s, s + 1, names);
             singleTrack_[s] = atrn.IsSingleTrack(s, s + 1, names);
+            auto [it, added] = indexesOf_.try_emplace(names[s], s, s);
+            if (!added) it->second.second = s;
         }
     }
 
@@ -59,8 +65,11 @@ public:
         return d;
     }
 
-    // The data of every train of a list, in list order.
+    // The data of every train of a list, in list order (those of the lists Prepare was given
+    // kept from then).
     std::vector<TrainData*> List(const TrainList& trains) {
+        for (const Listed& l : listed_)
+            if (l.trains == &trains && l.data.size() == trains.size()) return l.data;
         std::vector<TrainData*> list;
         list.reserve(trains.size());
         for (const auto& t : trains) list.push_back(&Of(*t));
@@ -91,6 +100,12 @@ public:
             d.otherLine = GetToOtherStationIDs(lineID_, *d.train, names_);
             d.otherLineKnown = true;
         });
+        for (const TrainList* list : {&down, &up}) {
+            Listed l{list, {}};
+            l.data.reserve(list->size());
+            for (const auto& t : *list) l.data.push_back(&data_.find(t.get())->second);
+            listed_.push_back(std::move(l));
+        }
     }
     TrainData& Prepare(const TrainItem& train) {
         TrainData& d = Of(train);
@@ -115,8 +130,23 @@ private:
     void Fill(TrainData& d, const TrainItem& train, const StationTimeCache::Row& row) const {
         d.train = &train;
         d.row = &row;
-        d.firstStop = train.GetFirstStopID(&names_);
-        d.lastStop = train.GetLastStopID(&names_);
+        // The lowest and highest index with an entry: over the train's entries when it has fewer
+        // of them than the list has stations (a train of another line has none of them).
+        const TimetableMap& tt = train.GetTimetables();
+        if (tt.size() < names_.size()) {
+            int lo = -1, hi = -1;
+            for (const auto& [name, entry] : tt) {
+                auto it = indexesOf_.find(name);
+                if (it == indexesOf_.end()) continue;
+                if (lo < 0 || it->second.first < lo) lo = it->second.first;
+                if (it->second.second > hi) hi = it->second.second;
+            }
+            d.firstStop = train.IsDown() ? lo : hi;
+            d.lastStop = train.IsDown() ? hi : lo;
+        } else {
+            d.firstStop = train.GetFirstStopID(&names_);
+            d.lastStop = train.GetLastStopID(&names_);
+        }
         d.low = train.IsDown() ? d.firstStop : d.lastStop;
         d.high = train.IsDown() ? d.lastStop : d.firstStop;
         if (lineID_ != 0)
@@ -130,7 +160,14 @@ private:
     StationTimeCache cache_;
     std::vector<bool> doubleTrack_;
     std::vector<bool> singleTrack_;
+    // The first and last index of every name of the list.
+    std::unordered_map<std::string, std::pair<int, int>> indexesOf_;
     std::unordered_map<const TrainItem*, TrainData> data_;
+    struct Listed {
+        const TrainList* trains;
+        std::vector<TrainData*> data;
+    };
+    std::vector<Listed> listed_;
 };
 
 TrainCrossingAnalysis::TrainCrossingAnalysis(ChartCoreInterface& dgInfoIntfc, TempChartCoreInterface& tempDgInfoIntfc)
@@ -142,6 +179,9 @@ TrainCrossingAnalysis::TrainCrossingAnalysis(ChartCoreInterface& dgInfoIntfc, Te
 TrainCrossingAnalysis::~TrainCrossingAnalysis() = default;
 
 bool TrainCrossingAnalysis::StartAnalysis(bool bisurban, IBusyIndicator* formStatusOutput) {
+    // The trains' runs do not depend on the line.
+    spans_[0] = RunSpans(threadcount_, trainsdown_);
+    spans_[1] = RunSpans(threadcount_, trainsup_);
     for (int l = 0; l < dgInfoIntfc_.GetLineCount(); ++l) {
         const StationNames* names = dgInfoIntfc_.GetStationNamesForThisLineID(l);
         const StationMap* stations = dgInfoIntfc_.GetStationsDicForThisLineID(l);
@@ -161,10 +201,11 @@ bool TrainCrossingAnalysis::StartAnalysis(bool bisurban, IBusyIndicator* formSta
 
 namespace {
 
-std::vector<TrainRunSpan> RunSpans(const TrainList& trains) {
-    std::vector<TrainRunSpan> spans;
-    spans.reserve(trains.size());
-    for (const auto& t : trains) spans.push_back(GetTrainRunSpan(*t));
+std::vector<TrainRunSpan> RunSpans(int threads, const TrainList& trains) {
+    std::vector<TrainRunSpan> spans(trains.size());
+    workthreads::ForEach(threads, static_cast<int>(trains.size()), [&](int k) {
+        spans[static_cast<std::size_t>(k)] = GetTrainRunSpan(*trains[static_cast<std::size_t>(k)]);
+    });
     return spans;
 }
 
@@ -182,8 +223,8 @@ bool StretchTimes(const StationTimeCache::Row& row, bool down, int s, DateTime& 
 // has no entry on the line are passed over at once, as the checks would skip them. The rows of
 // the first train are shared among the threads; their findings are joined in row order.
 template <class Scan, class T, class Check>
-void CollectSameDirectionPairs(int threads, Scan& scan, const TrainList& trains, std::vector<T>& results, Check check) {
-    const std::vector<TrainRunSpan> spans = RunSpans(trains);
+void CollectSameDirectionPairs(int threads, Scan& scan, const TrainList& trains, const std::vector<TrainRunSpan>& spans,
+                               std::vector<T>& results, Check check) {
     const auto data = scan.List(trains);
     workthreads::CollectInOrder(threads, static_cast<int>(trains.size()), results, [&](int row, std::vector<T>& out) {
         const auto i = static_cast<std::size_t>(row);
@@ -195,7 +236,7 @@ void CollectSameDirectionPairs(int threads, Scan& scan, const TrainList& trains,
 
 void TrainCrossingAnalysis::StartTooNearRunAudit(LineScan& scan, bool bisurban) {
     for (const TrainList* trains : {&trainsdown_, &trainsup_})
-        CollectSameDirectionPairs(threadcount_, scan, *trains, toonearresults_,
+        CollectSameDirectionPairs(threadcount_, scan, *trains, Spans(*trains), toonearresults_,
                                   [&](const LineTrainData& t1, const LineTrainData& t2, auto& out) {
                                       ExecuteTooNearAnalysisForTheseTrains(scan, t1, t2, bisurban, out);
                                   });
@@ -203,15 +244,15 @@ void TrainCrossingAnalysis::StartTooNearRunAudit(LineScan& scan, bool bisurban) 
 
 void TrainCrossingAnalysis::StartIncorrectSidingRunAudit(LineScan& scan) {
     for (const TrainList* trains : {&trainsdown_, &trainsup_})
-        CollectSameDirectionPairs(threadcount_, scan, *trains, sidingresults_,
+        CollectSameDirectionPairs(threadcount_, scan, *trains, Spans(*trains), sidingresults_,
                                   [&](const LineTrainData& t1, const LineTrainData& t2, auto& out) {
                                       ExecuteIncorrectSidingAnalysisForTheseTrains(scan, t1, t2, out);
                                   });
 }
 
 void TrainCrossingAnalysis::StartIncorrectExchangeRunAudit(LineScan& scan) {
-    const std::vector<TrainRunSpan> down = RunSpans(trainsdown_);
-    const std::vector<TrainRunSpan> up = RunSpans(trainsup_);
+    const std::vector<TrainRunSpan>& down = Spans(trainsdown_);
+    const std::vector<TrainRunSpan>& up = Spans(trainsup_);
     const auto downData = scan.List(trainsdown_);
     const auto upData = scan.List(trainsup_);
     workthreads::CollectInOrder(

@@ -8,6 +8,7 @@
 
 #include "chartcore/model/trainitem.h"
 #include "chartcore/model/traininfo.h"
+#include "tempchartcore/sidinginfomanagement.h"
 #include "utilkit/ports/busyindicator.h"
 #include "utilkit/utilkitinterface.h"
 
@@ -107,6 +108,10 @@ public:
 private:
     class LineScan;
 
+    // The runs of the trains of a list, worked out at the start of a run.
+    const std::vector<TrainRunSpan>& Spans(const TrainList& trains) const {
+        return &trains == &trainsdown_ ? spans_[0] : spans_[1];
+    }
     void StartTooNearRunAudit(LineScan& scan, bool bisurban);
     void StartIncorrectSidingRunAudit(LineScan& scan);
     void StartIncorrectExchangeRunAudit(LineScan& scan);
@@ -128,6 +133,7 @@ private:
     UtilKitInterface funcLibIntfc_;
     const TrainList& trainsdown_;
     const TrainList& trainsup_;
+    std::vector<TrainRunSpan> spans_[2];  // down, up
     std::vector<TooNearRunAuditInfo> toonearresults_;
     std::vector<IncorrectSidingRunAuditInfo> sidingresults_;
     std::vector<IncorrectExchangeRunAuditInfo> exchangeresults_;
