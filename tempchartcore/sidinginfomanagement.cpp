@@ -389,8 +389,8 @@ std::vector<TrainItem*> SidingInfoManagement::GetSidingTrains(bool bIsDown, cons
     // The same answer as SidingTrainsItem::GetSidingTrains, which scans the whole direction list:
     // the trains whose ID is listed, taken in list order, then placed by departure.
     const TrainList& trains = dgInfoIntfc_.GetTrainInfo().GetTrains(bIsDown);
-    const std::shared_ptr<const DirectionIndex> held = IndexOf(bIsDown, trains);
-    const DirectionIndex& index = *held;
+    std::shared_ptr<const DirectionIndex> held;
+    const DirectionIndex& index = IndexFor(bIsDown, trains, held);
     std::vector<int> positions;
     for (const std::string& id : station->SidedTrainIDs()) {
         auto it = index.positionsOf.find(id);
@@ -437,6 +437,24 @@ std::shared_ptr<const SidingInfoManagement::DirectionIndex> SidingInfoManagement
     std::lock_guard<std::mutex> lock(indexMutex_);
     slot = index;
     return index;
+}
+
+const SidingInfoManagement::DirectionIndex& SidingInfoManagement::IndexFor(
+    bool bIsDown, const TrainList& trains, std::shared_ptr<const DirectionIndex>& holder) const {
+    if (unchangedScopes_ > 0) return *unchangedIndexes_[bIsDown ? 1 : 0];
+    holder = IndexOf(bIsDown, trains);
+    return *holder;
+}
+
+SidingInfoManagement::UnchangedScope::UnchangedScope(const SidingInfoManagement& mgmt) : mgmt_(mgmt) {
+    if (mgmt_.unchangedScopes_++ > 0) return;
+    for (bool down : {false, true})
+        mgmt_.unchangedIndexes_[down ? 1 : 0] = mgmt_.IndexOf(down, mgmt_.dgInfoIntfc_.GetTrainInfo().GetTrains(down));
+}
+
+SidingInfoManagement::UnchangedScope::~UnchangedScope() {
+    if (--mgmt_.unchangedScopes_ > 0) return;
+    for (auto& index : mgmt_.unchangedIndexes_) index.reset();
 }
 
 std::optional<std::vector<std::string>> SidingInfoManagement::GetSidingStationNames(const TrainItem& item) const {

@@ -97,6 +97,21 @@ public:
     // The waiting train's entry, or nullptr.
     const SidingItem* FindSidingItem(const std::string& strTrnID) const { return sidingItemDic_.find(strTrnID); }
 
+    // For the life of the scope its owner promises that the trains do not change (a run of
+    // analyses): the queries then take the index of each direction as it was when the first
+    // scope began, without first comparing the whole list with it. Begun and ended by the thread
+    // that starts the run, before and after the queries of its threads; scopes may nest.
+    class UnchangedScope {
+    public:
+        explicit UnchangedScope(const SidingInfoManagement& mgmt);
+        ~UnchangedScope();
+        UnchangedScope(const UnchangedScope&) = delete;
+        UnchangedScope& operator=(const UnchangedScope&) = delete;
+
+    private:
+        const SidingInfoManagement& mgmt_;
+    };
+
 private:
     class PairScan;
 
@@ -111,6 +126,9 @@ private:
     // analysis): an index, once built, is never changed but replaced, and the slots that hold the
     // current ones are guarded by indexMutex_. A reader keeps the index it was given alive.
     std::shared_ptr<const DirectionIndex> IndexOf(bool bIsDown, const TrainList& trains) const;
+    // The index of the direction: the one of the unchanged scope, or IndexOf's kept in holder.
+    const DirectionIndex& IndexFor(bool bIsDown, const TrainList& trains,
+                                   std::shared_ptr<const DirectionIndex>& holder) const;
     void InvalidateIndexes() const {
         std::lock_guard<std::mutex> lock(indexMutex_);
         for (auto& index : indexes_) index.reset();
@@ -130,6 +148,10 @@ private:
     UtilKitInterface funcLibIntfc_;
     OrderedMap<std::string, SidingItem> sidingItemDic_;
     int threadcount_ = 0;
+    // The unchanged scopes open, and the indexes they hold ([0] up, [1] down); set and cleared
+    // by the thread that opens and closes them, read by the queries of any thread in between.
+    mutable int unchangedScopes_ = 0;
+    mutable std::array<std::shared_ptr<const DirectionIndex>, 2> unchangedIndexes_;
     mutable std::mutex indexMutex_;
     mutable std::array<std::shared_ptr<const DirectionIndex>, 2> indexes_;  // [0] up, [1] down
 };

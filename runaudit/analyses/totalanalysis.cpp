@@ -5,6 +5,7 @@
 #include "chartcore/model/traintypesetting.h"
 #include "utilkit/workthreads.h"
 #include "runaudit/analyses/tripanalysis.h"
+#include "tempchartcore/tempchartcoreinterface.h"
 #include "utilkit/ports/busyindicator.h"
 
 #include <algorithm>
@@ -37,6 +38,8 @@ void TotalAnalysis::StartAnalysis(bool bisurban, int nTargetStnID, DateTime morn
                                   IBusyIndicator* status) {
     bisurban_ = bisurban;
     traintable_.reset();
+    // Nothing changes the trains during the run.
+    const SidingInfoManagement::UnchangedScope unchanged(tempDgInfoIntfc_.SidingInfoMngmt());
     if (status) {
         status->SetWaitCursor(true);
         status->ShowProgress();

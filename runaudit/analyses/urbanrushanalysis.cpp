@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "chartcore/facade/chartcoreinterface.h"
+#include "tempchartcore/tempchartcoreinterface.h"
 #include "utilkit/workthreads.h"
 
 namespace velmarik {
@@ -78,6 +79,8 @@ void UrbanRushAnalysis::StartAnalysis() {
     // kStationsPerThread stations.
     constexpr int kStationsPerThread = 8;
     const int threads = std::min(workthreads::Effective(threadcount_), std::max(1, n / kStationsPerThread));
+    // Nothing changes the trains while the bands are searched.
+    const SidingInfoManagement::UnchangedScope unchanged(tempDgInfoIntfc_.SidingInfoMngmt());
     const std::shared_ptr<const TripTrainTable> table =
         table_ ? table_ : std::make_shared<const TripTrainTable>(dgInfoIntfc_, threads);
     workthreads::ForEachWithState(

@@ -118,6 +118,13 @@ TEST(SidingInfoManagement, QueriesEqualThePlainScanAlsoWhenTrainsChangeUnannounc
     int differences = 0;
     EXPECT_GT(CompareWithScan(core, mgmt, waiting, differences), 100);
     EXPECT_EQ(differences, 0) << "after Initialize";
+    {
+        // A run that promises to change nothing, with a nested one: the same answers.
+        const SidingInfoManagement::UnchangedScope run(mgmt);
+        const SidingInfoManagement::UnchangedScope part(mgmt);
+        EXPECT_GT(CompareWithScan(core, mgmt, waiting, differences), 100);
+        EXPECT_EQ(differences, 0) << "in an unchanged scope";
+    }
 
     // Trains change without the component being told: a passing train is copied to the front of
     // its list (its ID twice in the list), another passing train leaves the model, and a third
