@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "utilkit/cp932file.h"
@@ -108,6 +109,24 @@ TEST(Cp932Decoder, RealDocumentGivesTheConvertersTextAndLines) {
         }
     }
     EXPECT_GT(afterwards.LineAt(static_cast<std::ptrdiff_t>(text.size())), 10000);
+}
+
+// Pairs are converted the first time a text holds them; threads meeting the same new pairs at
+// once (each test runs in a process of its own, so the table starts empty) must all get the
+// converter's text.
+TEST(Cp932Decoder, ThreadsMeetingNewPairsGetTheConvertersText) {
+    std::ifstream in(std::string(VELMARIK_SOURCE_DIR) + "/examples/mnr_harlem.xml", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    const cp932::TextResult expected = cp932::ToUtf8(bytes);
+    ASSERT_TRUE(expected.ok()) << expected.error;
+    std::vector<docxml::Cp932Text> decoded(4);
+    std::vector<std::thread> threads;
+    for (auto& d : decoded) threads.emplace_back([&bytes, &d] { d = docxml::Cp932ToUtf8(bytes); });
+    for (auto& t : threads) t.join();
+    for (const auto& d : decoded) {
+        EXPECT_EQ(d.error, "");
+        EXPECT_TRUE(d.text == expected.text);
+    }
 }
 
 TEST(Cp932Decoder, ScanStopsAtTheFirstBadSequence) {
