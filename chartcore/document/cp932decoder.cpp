@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -161,6 +162,10 @@ struct TableView {
     std::atomic<PackedPair>* const pairs;
 };
 
+// Words are read from the text as they lie in memory; the byte positions below count from the
+// low end.
+static_assert(std::endian::native == std::endian::little);
+
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 constexpr std::uint64_t kOnes = 0x0101010101010101ull;
 
@@ -171,6 +176,15 @@ std::uint64_t Load8(const unsigned char* p) {
 }
 
 constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Full;
+
+// How many bytes at the start of the word (as loaded from memory) are ASCII.
+std::size_t AsciiRun(std::uint64_t v) {
+    const std::uint64_t high = v & kHighBits;
+    return high == 0 ? 8 : static_cast<std::size_t>(__builtin_ctzll(high)) / 8;
+}
+
+// The bits of the first `count` bytes of a word (as loaded from memory).
+std::uint64_t LowBytes(std::size_t count) { return count >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1; }
 
 // The high bit of exactly those bytes of the word that equal b.
 std::uint64_t BytesEqual(std::uint64_t v, unsigned char b) {
@@ -211,11 +225,12 @@ Cp932Scan ScanCp932(std::string_view bytes) {
     std::size_t size = 0;
     unsigned char seen = 0;
     for (std::size_t i = 0; i < n;) {
-        // Runs of ASCII, eight bytes at a time.
-        if (t.asciiIdentity && i + 8 <= n && (Load8(p + i) & kHighBits) == 0) {
-            size += 8;
-            i += 8;
-            continue;
+        // Runs of ASCII, eight bytes at a time, and the ASCII before the next other byte at once.
+        if (t.asciiIdentity && i + 8 <= n) {
+            const std::size_t run = AsciiRun(Load8(p + i));
+            size += run;
+            i += run;
+            if (run == 8) continue;
         }
         const unsigned char c = p[i];
         seen |= c;
@@ -262,11 +277,16 @@ void DecodeCp932(std::string_view bytes, const Cp932Scan& scan, char* out, LineI
     for (std::size_t i = 0; i < n;) {
         if (t.asciiIdentity && i + 8 <= n) {
             const std::uint64_t v = Load8(p + i);
-            if ((v & kHighBits) == 0) {
-                std::memcpy(out, p + i, 8);
+            const std::size_t run = AsciiRun(v);
+            if (run > 0) {
+                if (outSize - static_cast<std::size_t>(out - begin) >= 8) {
+                    std::memcpy(out, p + i, 8);
+                } else {
+                    std::memcpy(out, p + i, run);
+                }
                 if (lines) {
                     // Line ends in the run: after each LF, and after each CR not followed by LF.
-                    std::uint64_t breaks = BytesEqual(v, '\n') | BytesEqual(v, '\r');
+                    std::uint64_t breaks = (BytesEqual(v, '\n') | BytesEqual(v, '\r')) & LowBytes(run);
                     while (breaks) {
                         const std::size_t j = static_cast<std::size_t>(__builtin_ctzll(breaks)) / 8;
                         breaks &= breaks - 1;
@@ -274,9 +294,9 @@ void DecodeCp932(std::string_view bytes, const Cp932Scan& scan, char* out, LineI
                         lines->AddLineStart(static_cast<std::size_t>(out - begin) + j + 1);
                     }
                 }
-                out += 8;
-                i += 8;
-                continue;
+                out += run;
+                i += run;
+                if (run == 8) continue;
             }
         }
         const unsigned char c = p[i];
