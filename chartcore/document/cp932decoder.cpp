@@ -232,29 +232,35 @@ Cp932Scan ScanCp932(std::string_view bytes) {
             i += run;
             if (run == 8) continue;
         }
-        const unsigned char c = p[i];
+        unsigned char c = p[i];
         seen |= c;
         if (t.kind[c] == kSingle) {
             size += t.single[c].n;
             ++i;
             continue;
         }
-        if (t.kind[c] != kLead || i + 1 >= n) {
-            scan.badOffset = i;
-            return scan;
+        // Double-byte characters, as many as follow one another.
+        for (;;) {
+            if (t.kind[c] != kLead || i + 1 >= n) {
+                scan.badOffset = i;
+                return scan;
+            }
+            const PackedPair e = t.Pair(c, p[i + 1]);
+            if (e & kUnfit) {
+                scan.needsConverter = true;
+                scan.badOffset = i;
+                return scan;
+            }
+            if (Utf8Length(e) == 0) {
+                scan.badOffset = i;
+                return scan;
+            }
+            size += Utf8Length(e);
+            i += 2;
+            if (i >= n || t.kind[p[i]] != kLead) break;
+            c = p[i];
+            seen |= c;
         }
-        const PackedPair e = t.Pair(c, p[i + 1]);
-        if (e & kUnfit) {
-            scan.needsConverter = true;
-            scan.badOffset = i;
-            return scan;
-        }
-        if (Utf8Length(e) == 0) {
-            scan.badOffset = i;
-            return scan;
-        }
-        size += Utf8Length(e);
-        i += 2;
     }
     scan.ok = true;
     scan.ascii = seen < 0x80;
@@ -299,9 +305,16 @@ void DecodeCp932(std::string_view bytes, const Cp932Scan& scan, char* out, LineI
                 if (run == 8) continue;
             }
         }
+        // Where four bytes still fit, a character's bytes are stored whole, whatever its length.
+        auto put = [&](std::uint32_t utf8, std::size_t length) {
+            if (outSize - static_cast<std::size_t>(out - begin) >= sizeof utf8) {
+                std::memcpy(out, &utf8, sizeof utf8);
+            } else {
+                std::memcpy(out, &utf8, length);
+            }
+            out += length;
+        };
         const unsigned char c = p[i];
-        std::uint32_t utf8;
-        std::size_t length;
         if (t.kind[c] == kSingle) {
             const Entry& e = t.single[c];
             if (e.n == 1) {
@@ -309,25 +322,20 @@ void DecodeCp932(std::string_view bytes, const Cp932Scan& scan, char* out, LineI
                 if (lines && (e.b[0] == '\n' || (e.b[0] == '\r' && (i + 1 >= n || p[i + 1] != '\n')))) {
                     lines->AddLineStart(static_cast<std::size_t>(out - begin));
                 }
-                ++i;
-                continue;
+            } else {
+                std::uint32_t utf8;
+                std::memcpy(&utf8, e.b, sizeof utf8);
+                put(utf8, e.n);
             }
-            std::memcpy(&utf8, e.b, sizeof utf8);
-            length = e.n;
             ++i;
-        } else {
-            const PackedPair e = t.Pair(c, p[i + 1]);
-            utf8 = Utf8Bytes(e);
-            length = Utf8Length(e);
+            continue;
+        }
+        // Double-byte characters, as many as follow one another.
+        do {
+            const PackedPair e = t.Pair(p[i], p[i + 1]);
+            put(Utf8Bytes(e), Utf8Length(e));
             i += 2;
-        }
-        // Where four bytes still fit, a character's bytes are stored whole, whatever its length.
-        if (outSize - static_cast<std::size_t>(out - begin) >= sizeof utf8) {
-            std::memcpy(out, &utf8, sizeof utf8);
-        } else {
-            std::memcpy(out, &utf8, length);
-        }
-        out += length;
+        } while (i < n && t.kind[p[i]] == kLead);
     }
 }
 
