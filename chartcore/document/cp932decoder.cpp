@@ -3,8 +3,12 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <mutex>
 
 #include "utilkit/cp932file.h"
 
@@ -12,21 +16,23 @@ namespace velmarik::docxml {
 
 namespace {
 
-// The UTF-8 form of one CP932 character; n == 0 when the byte or pair is not a character.
+enum ByteKind : std::uint8_t { kInvalid, kSingle, kLead };
+
+// The UTF-8 form of one CP932 byte pair, packed in one word so that a pair converted on first
+// sight is published to other threads by a single store: bytes 0-3 the UTF-8 (as in memory), bits
+// 32-39 its length (0: the pair is not a character), bit 40 set once the pair is known, bit 41
+// set when the converter made something the table cannot hold.
+using PackedPair = std::uint64_t;
+constexpr PackedPair kKnown = PackedPair{1} << 40;
+constexpr PackedPair kUnfit = PackedPair{1} << 41;
+
+std::uint32_t Utf8Bytes(PackedPair e) { return static_cast<std::uint32_t>(e); }
+std::size_t Utf8Length(PackedPair e) { return static_cast<std::size_t>((e >> 32) & 0xFF); }
+
+// The UTF-8 form of one single-byte character; n == 0 when the byte is not a character.
 struct Entry {
     char b[4];
     std::uint8_t n;
-};
-
-enum ByteKind : std::uint8_t { kInvalid, kSingle, kLead };
-
-struct Table {
-    bool usable = false;
-    bool asciiIdentity = false;  // every byte below 0x80 is that character
-    ByteKind kind[256] = {};
-    Entry single[256] = {};
-    std::int16_t row[256] = {};  // for lead bytes, their row in `pairs`
-    std::vector<Entry> pairs;    // 256 entries per lead byte, by trail byte
 };
 
 enum class Outcome { Converted, Incomplete, Invalid, Unusable };
@@ -48,54 +54,117 @@ Outcome ConvertAlone(iconv_t cd, const unsigned char* in, std::size_t size, Entr
     const std::size_t produced = sizeof buffer - outLeft;
     // A character must come out of a whole sequence, and fit the entry.
     if (inLeft != 0 || produced == 0 || produced > sizeof entry.b) return Outcome::Unusable;
+    std::memset(entry.b, 0, sizeof entry.b);
     std::memcpy(entry.b, buffer, produced);
     entry.n = static_cast<std::uint8_t>(produced);
     return Outcome::Converted;
 }
 
-Table BuildTable() {
-    Table t;
-    iconv_t cd = iconv_open("UTF-8", "CP932");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return t;
-    bool usable = true;
-    for (int b = 0; b < 256 && usable; ++b) {
-        const unsigned char one[1] = {static_cast<unsigned char>(b)};
-        t.row[b] = -1;
-        switch (ConvertAlone(cd, one, 1, t.single[b])) {
-            case Outcome::Converted: t.kind[b] = kSingle; break;
-            case Outcome::Invalid: t.kind[b] = kInvalid; break;
-            case Outcome::Unusable: usable = false; break;
-            case Outcome::Incomplete: {
-                t.kind[b] = kLead;
-                t.row[b] = static_cast<std::int16_t>(t.pairs.size() / 256);
-                t.pairs.resize(t.pairs.size() + 256, Entry{});
-                Entry* row = &t.pairs[t.pairs.size() - 256];
-                for (int trail = 0; trail < 256 && usable; ++trail) {
-                    const unsigned char two[2] = {static_cast<unsigned char>(b), static_cast<unsigned char>(trail)};
-                    Outcome o = ConvertAlone(cd, two, 2, row[trail]);
-                    if (o == Outcome::Converted) continue;
-                    row[trail].n = 0;
-                    // A pair that is still incomplete would need a third byte: not CP932 as known.
-                    if (o != Outcome::Invalid) usable = false;
-                }
-                break;
+// The single bytes are converted when the table is first used (256 conversions); a pair is
+// converted the first time some text holds it, so that a process pays only for the characters
+// its documents use, not for the 15,000 pairs of every lead byte.
+class Table {
+public:
+    Table() {
+        cd_ = iconv_open("UTF-8", "CP932");
+        if (cd_ == reinterpret_cast<iconv_t>(-1)) return;
+        int leads = 0;
+        for (int b = 0; b < 256; ++b) {
+            const unsigned char one[1] = {static_cast<unsigned char>(b)};
+            row[b] = -1;
+            switch (ConvertAlone(cd_, one, 1, single[b])) {
+                case Outcome::Converted: kind[b] = kSingle; break;
+                case Outcome::Invalid: kind[b] = kInvalid; break;
+                case Outcome::Unusable: return;
+                case Outcome::Incomplete:
+                    kind[b] = kLead;
+                    row[b] = static_cast<std::int16_t>(leads++);
+                    break;
             }
         }
+        pairs_ = std::make_unique<std::atomic<PackedPair>[]>(static_cast<std::size_t>(leads) * 256);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(leads) * 256; ++i) pairs_[i].store(0, std::memory_order_relaxed);
+        usable = true;
+        asciiIdentity = true;
+        for (int b = 0; b < 0x80; ++b) {
+            const Entry& e = single[b];
+            if (kind[b] != kSingle || e.n != 1 || e.b[0] != static_cast<char>(b)) asciiIdentity = false;
+        }
     }
-    iconv_close(cd);
-    t.usable = usable;
-    t.asciiIdentity = true;
-    for (int b = 0; b < 0x80; ++b) {
-        const Entry& e = t.single[b];
-        if (t.kind[b] != kSingle || e.n != 1 || e.b[0] != static_cast<char>(b)) t.asciiIdentity = false;
+    ~Table() {
+        if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
     }
-    return t;
-}
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
 
-const Table& GetTable() {
-    static const Table table = BuildTable();
+    // The pairs of each lead byte's row, by trail byte.
+    std::atomic<PackedPair>* Pairs() { return pairs_.get(); }
+
+    bool usable = false;
+    bool asciiIdentity = false;  // every byte below 0x80 is that character
+    ByteKind kind[256] = {};
+    Entry single[256] = {};
+    std::int16_t row[256] = {};  // for lead bytes, their row of pairs
+
+    // Converts the pair whose slot is not yet known, once for all threads.
+    [[gnu::noinline, gnu::cold]] PackedPair Convert(unsigned char lead, unsigned char trail) {
+        std::atomic<PackedPair>& slot = pairs_[static_cast<std::size_t>(row[lead]) * 256 + trail];
+        std::lock_guard<std::mutex> lock(mutex_);
+        PackedPair e = slot.load(std::memory_order_relaxed);
+        if (e & kKnown) return e;
+        const unsigned char two[2] = {lead, trail};
+        Entry entry{};
+        e = kKnown;
+        switch (ConvertAlone(cd_, two, 2, entry)) {
+            case Outcome::Converted: {
+                std::uint32_t bytes;
+                std::memcpy(&bytes, entry.b, sizeof bytes);
+                e |= bytes | (PackedPair{entry.n} << 32);
+                break;
+            }
+            case Outcome::Invalid: break;
+            // A pair that is still incomplete would need a third byte: not CP932 as known.
+            case Outcome::Incomplete:
+            case Outcome::Unusable: e |= kUnfit; break;
+        }
+        slot.store(e, std::memory_order_relaxed);
+        return e;
+    }
+
+private:
+    iconv_t cd_ = reinterpret_cast<iconv_t>(-1);
+    std::mutex mutex_;  // the converter is not shared between threads
+    std::unique_ptr<std::atomic<PackedPair>[]> pairs_;
+};
+
+Table& GetTable() {
+    static Table table;
     return table;
 }
+
+// The table's arrays held in locals, so that the loops keep them in registers across the rare
+// calls that convert a new pair.
+struct TableView {
+    explicit TableView(Table& t)
+        : table(t), asciiIdentity(t.asciiIdentity), kind(t.kind), single(t.single), row(t.row), pairs(t.Pairs()) {}
+
+    PackedPair Pair(unsigned char lead, unsigned char trail) const {
+        const PackedPair e = pairs[static_cast<std::size_t>(row[lead]) * 256 + trail].load(std::memory_order_relaxed);
+        if (e & kKnown) [[likely]] return e;
+        return table.Convert(lead, trail);
+    }
+
+    Table& table;
+    const bool asciiIdentity;
+    const ByteKind* const kind;
+    const Entry* const single;
+    const std::int16_t* const row;
+    std::atomic<PackedPair>* const pairs;
+};
+
+// Words are read from the text as they lie in memory; the byte positions below count from the
+// low end.
+static_assert(std::endian::native == std::endian::little);
 
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 constexpr std::uint64_t kOnes = 0x0101010101010101ull;
@@ -107,6 +176,15 @@ std::uint64_t Load8(const unsigned char* p) {
 }
 
 constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Full;
+
+// How many bytes at the start of the word (as loaded from memory) are ASCII.
+std::size_t AsciiRun(std::uint64_t v) {
+    const std::uint64_t high = v & kHighBits;
+    return high == 0 ? 8 : static_cast<std::size_t>(__builtin_ctzll(high)) / 8;
+}
+
+// The bits of the first `count` bytes of a word (as loaded from memory).
+std::uint64_t LowBytes(std::size_t count) { return count >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1; }
 
 // The high bit of exactly those bytes of the word that equal b.
 std::uint64_t BytesEqual(std::uint64_t v, unsigned char b) {
@@ -135,37 +213,54 @@ int LineIndex::LineAt(std::ptrdiff_t offset) const {
 bool Cp932TableAvailable() { return GetTable().usable; }
 
 Cp932Scan ScanCp932(std::string_view bytes) {
-    const Table& t = GetTable();
+    Table& table = GetTable();
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
     Cp932Scan scan;
+    if (!table.usable) {
+        scan.needsConverter = true;
+        return scan;
+    }
+    const TableView t(table);
     std::size_t size = 0;
     unsigned char seen = 0;
     for (std::size_t i = 0; i < n;) {
-        // Runs of ASCII, eight bytes at a time.
-        if (t.asciiIdentity && i + 8 <= n && (Load8(p + i) & kHighBits) == 0) {
-            size += 8;
-            i += 8;
-            continue;
+        // Runs of ASCII, eight bytes at a time, and the ASCII before the next other byte at once.
+        if (t.asciiIdentity && i + 8 <= n) {
+            const std::size_t run = AsciiRun(Load8(p + i));
+            size += run;
+            i += run;
+            if (run == 8) continue;
         }
-        const unsigned char c = p[i];
+        unsigned char c = p[i];
         seen |= c;
         if (t.kind[c] == kSingle) {
             size += t.single[c].n;
             ++i;
             continue;
         }
-        if (t.kind[c] != kLead || i + 1 >= n) {
-            scan.badOffset = i;
-            return scan;
+        // Double-byte characters, as many as follow one another.
+        for (;;) {
+            if (t.kind[c] != kLead || i + 1 >= n) {
+                scan.badOffset = i;
+                return scan;
+            }
+            const PackedPair e = t.Pair(c, p[i + 1]);
+            if (e & kUnfit) {
+                scan.needsConverter = true;
+                scan.badOffset = i;
+                return scan;
+            }
+            if (Utf8Length(e) == 0) {
+                scan.badOffset = i;
+                return scan;
+            }
+            size += Utf8Length(e);
+            i += 2;
+            if (i >= n || t.kind[p[i]] != kLead) break;
+            c = p[i];
+            seen |= c;
         }
-        const Entry& e = t.pairs[static_cast<std::size_t>(t.row[c]) * 256 + p[i + 1]];
-        if (e.n == 0) {
-            scan.badOffset = i;
-            return scan;
-        }
-        size += e.n;
-        i += 2;
     }
     scan.ok = true;
     scan.ascii = seen < 0x80;
@@ -174,7 +269,7 @@ Cp932Scan ScanCp932(std::string_view bytes) {
 }
 
 void DecodeCp932(std::string_view bytes, const Cp932Scan& scan, char* out, LineIndex* lines) {
-    const Table& t = GetTable();
+    const TableView t(GetTable());
     const std::size_t outSize = scan.utf8Size;
     if (scan.ascii) {
         // As cp932::ToUtf8 does: ASCII text is taken as it is.
@@ -188,11 +283,16 @@ void DecodeCp932(std::string_view bytes, const Cp932Scan& scan, char* out, LineI
     for (std::size_t i = 0; i < n;) {
         if (t.asciiIdentity && i + 8 <= n) {
             const std::uint64_t v = Load8(p + i);
-            if ((v & kHighBits) == 0) {
-                std::memcpy(out, p + i, 8);
+            const std::size_t run = AsciiRun(v);
+            if (run > 0) {
+                if (outSize - static_cast<std::size_t>(out - begin) >= 8) {
+                    std::memcpy(out, p + i, 8);
+                } else {
+                    std::memcpy(out, p + i, run);
+                }
                 if (lines) {
                     // Line ends in the run: after each LF, and after each CR not followed by LF.
-                    std::uint64_t breaks = BytesEqual(v, '\n') | BytesEqual(v, '\r');
+                    std::uint64_t breaks = (BytesEqual(v, '\n') | BytesEqual(v, '\r')) & LowBytes(run);
                     while (breaks) {
                         const std::size_t j = static_cast<std::size_t>(__builtin_ctzll(breaks)) / 8;
                         breaks &= breaks - 1;
@@ -200,35 +300,42 @@ void DecodeCp932(std::string_view bytes, const Cp932Scan& scan, char* out, LineI
                         lines->AddLineStart(static_cast<std::size_t>(out - begin) + j + 1);
                     }
                 }
-                out += 8;
-                i += 8;
-                continue;
+                out += run;
+                i += run;
+                if (run == 8) continue;
             }
         }
+        // Where four bytes still fit, a character's bytes are stored whole, whatever its length.
+        auto put = [&](std::uint32_t utf8, std::size_t length) {
+            if (outSize - static_cast<std::size_t>(out - begin) >= sizeof utf8) {
+                std::memcpy(out, &utf8, sizeof utf8);
+            } else {
+                std::memcpy(out, &utf8, length);
+            }
+            out += length;
+        };
         const unsigned char c = p[i];
-        const Entry* e;
         if (t.kind[c] == kSingle) {
-            e = &t.single[c];
-            if (e->n == 1) {
-                *out++ = e->b[0];
-                if (lines && (e->b[0] == '\n' || (e->b[0] == '\r' && (i + 1 >= n || p[i + 1] != '\n')))) {
+            const Entry& e = t.single[c];
+            if (e.n == 1) {
+                *out++ = e.b[0];
+                if (lines && (e.b[0] == '\n' || (e.b[0] == '\r' && (i + 1 >= n || p[i + 1] != '\n')))) {
                     lines->AddLineStart(static_cast<std::size_t>(out - begin));
                 }
-                ++i;
-                continue;
+            } else {
+                std::uint32_t utf8;
+                std::memcpy(&utf8, e.b, sizeof utf8);
+                put(utf8, e.n);
             }
             ++i;
-        } else {
-            e = &t.pairs[static_cast<std::size_t>(t.row[c]) * 256 + p[i + 1]];
+            continue;
+        }
+        // Double-byte characters, as many as follow one another.
+        do {
+            const PackedPair e = t.Pair(p[i], p[i + 1]);
+            put(Utf8Bytes(e), Utf8Length(e));
             i += 2;
-        }
-        // Where four bytes still fit, a character's table bytes are stored whole, whatever its length.
-        if (outSize - static_cast<std::size_t>(out - begin) >= sizeof e->b) {
-            std::memcpy(out, e->b, sizeof e->b);
-        } else {
-            std::memcpy(out, e->b, e->n);
-        }
-        out += e->n;
+        } while (i < n && t.kind[p[i]] == kLead);
     }
 }
 
@@ -239,13 +346,13 @@ std::string Cp932ErrorMessage(std::string_view bytes, std::size_t badOffset) {
 
 Cp932Text Cp932ToUtf8(std::string_view bytes) {
     Cp932Text r;
-    if (!Cp932TableAvailable()) {
+    Cp932Scan scan = ScanCp932(bytes);
+    if (scan.needsConverter) {
         cp932::TextResult slow = cp932::ToUtf8(bytes);
         r.text = std::move(slow.text);
         r.error = std::move(slow.error);
         return r;
     }
-    Cp932Scan scan = ScanCp932(bytes);
     if (!scan.ok) {
         r.error = Cp932ErrorMessage(bytes, scan.badOffset);
         return r;

@@ -1,10 +1,10 @@
 // Decoding document bytes in CP932 by table, and the line index that turns offsets in the decoded
 // text back into line numbers of the file.
 //
-// The table is filled once, on first use, from the platform's converter: every single byte and
-// every two-byte sequence is converted on its own, so the decoded text is exactly what the
-// converter makes of the whole file (cp932::ToUtf8), failures and their messages included, at a
-// fraction of the cost.
+// The table is filled from the platform's converter: every single byte on first use, and each
+// two-byte sequence the first time a text holds it, each converted on its own, so the decoded text
+// is exactly what the converter makes of the whole file (cp932::ToUtf8), failures and their
+// messages included, at a fraction of the cost.
 #pragma once
 
 #include <cstddef>
@@ -45,13 +45,16 @@ private:
 // define (a lead byte cut off at the end counts as such).
 struct Cp932Scan {
     bool ok = false;
+    // The table cannot decode these bytes (no converter, or a sequence the converter turns into
+    // something the table cannot hold): cp932::ToUtf8 must decode them instead.
+    bool needsConverter = false;
     bool ascii = true;  // every byte is below 0x80: the text is the bytes as they are
     std::size_t utf8Size = 0;
     std::size_t badOffset = 0;
 };
 
-// False when the table cannot be built (no converter on the platform); the callers then fall
-// back to cp932::ToUtf8, which reports that.
+// False when the table cannot be built (no converter on the platform); ScanCp932 then asks for
+// cp932::ToUtf8, which reports that.
 bool Cp932TableAvailable();
 
 Cp932Scan ScanCp932(std::string_view bytes);

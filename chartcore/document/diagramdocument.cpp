@@ -174,7 +174,8 @@ ParseBuffer PrepareText(std::string_view bytes, docxml::LineIndex& lines) {
         lines.AddLinesOf(bytes);
         return buffer;
     }
-    if (!docxml::Cp932TableAvailable()) {
+    docxml::Cp932Scan scan = docxml::ScanCp932(bytes);
+    if (scan.needsConverter) {
         cp932::TextResult text = cp932::ToUtf8(bytes);
         if (!text.ok()) {
             DocumentError e;
@@ -187,7 +188,6 @@ ParseBuffer PrepareText(std::string_view bytes, docxml::LineIndex& lines) {
         lines.AddLinesOf(text.text);
         return buffer;
     }
-    docxml::Cp932Scan scan = docxml::ScanCp932(bytes);
     if (!scan.ok) {
         DocumentError e;
         e.reason = docxml::Cp932ErrorMessage(bytes, scan.badOffset);

@@ -220,7 +220,8 @@ void SetXml(pugi::xml_node element, TrainItem& train, float version) {
         TimetableItem item;
         SetXml(e, item);
         std::string key = item.StationName();
-        if (!entries.insert(key, std::move(item))) Fail(e, "station repeated in the timetable", key);
+        // A repeated key is left as it was, for the message.
+        if (!entries.insert(std::move(key), std::move(item))) Fail(e, "station repeated in the timetable", key);
     }
 }
 

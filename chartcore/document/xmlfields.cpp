@@ -87,23 +87,30 @@ void Fail(pugi::xml_node node, std::string reason, std::string value) {
     throw DocumentReadError(std::move(e), node.offset_debug());
 }
 
-pugi::xml_node FirstElement(pugi::xml_node parent) {
-    pugi::xml_node n = parent.first_child();
-    while (n && n.type() != pugi::node_element) n = n.next_sibling();
-    return n;
+namespace {
+
+// The node itself or the first element after it; the end (a null node, whose type is node_null)
+// stops the walk too. Every node costs one call into pugixml for its type.
+pugi::xml_node ElementFrom(pugi::xml_node n) {
+    for (;;) {
+        const pugi::xml_node_type type = n.type();
+        if (type == pugi::node_element || type == pugi::node_null) return n;
+        n = n.next_sibling();
+    }
 }
 
-pugi::xml_node NextElement(pugi::xml_node node) {
-    pugi::xml_node n = node.next_sibling();
-    while (n && n.type() != pugi::node_element) n = n.next_sibling();
-    return n;
-}
+}  // namespace
+
+pugi::xml_node FirstElement(pugi::xml_node parent) { return ElementFrom(parent.first_child()); }
+
+pugi::xml_node NextElement(pugi::xml_node node) { return ElementFrom(node.next_sibling()); }
 
 std::string_view TextOf(pugi::xml_node node) {
-    for (pugi::xml_node n = node.first_child(); n; n = n.next_sibling()) {
-        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) return n.value();
+    for (pugi::xml_node n = node.first_child();; n = n.next_sibling()) {
+        const pugi::xml_node_type type = n.type();
+        if (type == pugi::node_pcdata || type == pugi::node_cdata) return n.value();
+        if (type == pugi::node_null) return {};
     }
-    return {};
 }
 
 bool IsValidUtf8(std::string_view text) {
@@ -113,6 +120,12 @@ bool IsValidUtf8(std::string_view text) {
         unsigned char c = *p;
         if (c < 0x80) {
             ++p;
+            continue;
+        }
+        // Most text is Japanese: three-byte forms whose lead byte allows every continuation byte
+        // (E0 and ED limit the second byte, against overlong forms and surrogates).
+        if (c >= 0xE1 && c <= 0xEF && c != 0xED && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+            p += 3;
             continue;
         }
         int extra = 0;
@@ -201,16 +214,11 @@ int ReadEnumValue(pugi::xml_node node, int maxValue) {
     return *v;
 }
 
-pugi::xml_node ChildReader::Next(const char* expected) {
-    if (!next_) {
-        DocumentError e;
-        e.path = NodePath(parent_) + "/" + expected;
-        e.reason = "element missing";
-        throw DocumentReadError(std::move(e), parent_.offset_debug());
-    }
-    pugi::xml_node n = next_;
-    next_ = NextElement(next_);
-    return n;
+void ChildReader::Missing(const char* expected) const {
+    DocumentError e;
+    e.path = NodePath(parent_) + "/" + expected;
+    e.reason = "element missing";
+    throw DocumentReadError(std::move(e), parent_.offset_debug());
 }
 
 pugi::xml_node FirstChildOf(pugi::xml_node section, const char* expected) {

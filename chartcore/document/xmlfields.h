@@ -71,7 +71,12 @@ public:
     bool AtEnd() const { return !next_; }
     pugi::xml_node Parent() const { return parent_; }
     // The next child element; throws when there is none.
-    pugi::xml_node Next(const char* expected);
+    pugi::xml_node Next(const char* expected) {
+        if (!next_) Missing(expected);
+        pugi::xml_node n = next_;
+        next_ = NextElement(next_);
+        return n;
+    }
 
     std::string Text(const char* expected) { return ReadText(Next(expected)); }
     int Int(const char* expected) { return ReadInt(Next(expected)); }
@@ -86,6 +91,8 @@ public:
     }
 
 private:
+    [[noreturn]] void Missing(const char* expected) const;
+
     pugi::xml_node parent_;
     pugi::xml_node next_;
 };

@@ -182,13 +182,14 @@ void TrainInfo::CleanupUnnecessaryTimeInfo(const std::vector<std::string>& stnna
 }
 
 void TrainInfo::SetupStartStopStationsInfo(const LineList& lines) {
+    LineStationIndex index(lines);
     for (const auto& t : trainsup_) {
         t->ClearAllStSpStnInfo();
-        t->SetupStartStopStationsInfo(lines);
+        t->SetupStartStopStationsInfo(lines, index);
     }
     for (const auto& t : trainsdown_) {
         t->ClearAllStSpStnInfo();
-        t->SetupStartStopStationsInfo(lines);
+        t->SetupStartStopStationsInfo(lines, index);
     }
 }
 

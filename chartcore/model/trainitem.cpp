@@ -277,32 +277,61 @@ std::vector<int> TrainItem::GetStationIDsForDrawTrains(const std::vector<std::st
 // ---- Derived start and stop stations ----
 
 void TrainItem::SetupStartStopStationsInfo(const LineList& lines) {
+    SetupStartStopStations(lines, [&](std::size_t line, std::size_t index) {
+        return timetables_.contains(lines[line]->GetStationInfo().GetStationNames()[index]);
+    });
+}
+
+void TrainItem::SetupStartStopStationsInfo(const LineList& lines, LineStationIndex& index) {
+    index.Mark(timetables_);
+    SetupStartStopStations(lines, [&index](std::size_t line, std::size_t i) { return index.Has(line, i); });
+}
+
+// `has(line, index)` tells whether the station at the index of the line has an entry.
+template <class Has>
+void TrainItem::SetupStartStopStations(const LineList& lines, const Has& has) {
     StartStopStationsInfo& info = stspStationsInfo_;
     static const std::vector<std::string> kNoStations;
     const std::vector<std::string>& mainNames =
         (!lines.empty() && lines[0]) ? lines[0]->GetStationInfo().GetStationNames() : kNoStations;
-    auto has = [this](const std::string& name) { return timetables_.contains(name); };
+    const int mainCount = static_cast<int>(mainNames.size());
+    auto hasMain = [&](int i) { return has(0, static_cast<std::size_t>(i)); };
+    // The first and the last station of a line with an entry, or -1.
+    auto firstOn = [&](std::size_t b) {
+        const int count = lines[b]->GetStationInfo().GetStationCount();
+        for (int i = 0; i < count; ++i) {
+            if (has(b, static_cast<std::size_t>(i))) return i;
+        }
+        return -1;
+    };
+    auto lastOn = [&](std::size_t b) {
+        for (int i = lines[b]->GetStationInfo().GetStationCount() - 1; i >= 0; --i) {
+            if (has(b, static_cast<std::size_t>(i))) return i;
+        }
+        return -1;
+    };
+    auto nameOn = [&](std::size_t b, int i) -> const std::string& {
+        return lines[b]->GetStationInfo().GetStationNames()[static_cast<std::size_t>(i)];
+    };
 
     // Branch lines on whose own stations the train has an entry.
     std::vector<int> branches;
     for (std::size_t b = 1; b < lines.size(); ++b) {
         if (!lines[b]) continue;
-        const auto& names = lines[b]->GetStationInfo().GetStationNames();
-        if (std::any_of(names.begin(), names.end(), has)) branches.push_back(static_cast<int>(b));
+        if (firstOn(b) >= 0) branches.push_back(static_cast<int>(b));
     }
 
     if (branches.empty()) {
-        const int count = static_cast<int>(mainNames.size());
         int start = -1;
         int end = -1;
-        for (int i = 0; i < count; ++i) {
-            if (has(mainNames[static_cast<std::size_t>(i)])) {
+        for (int i = 0; i < mainCount; ++i) {
+            if (hasMain(i)) {
                 start = i;
                 break;
             }
         }
-        for (int i = count - 1; i >= 0; --i) {
-            if (has(mainNames[static_cast<std::size_t>(i)])) {
+        for (int i = mainCount - 1; i >= 0; --i) {
+            if (hasMain(i)) {
                 end = i;
                 break;
             }
@@ -311,13 +340,13 @@ void TrainItem::SetupStartStopStationsInfo(const LineList& lines) {
         if (end >= 0) info.SetEndStnName(mainNames[static_cast<std::size_t>(end)]);
         if (start >= 0 && end >= 0 && toother_middle_) {
             for (int i = start; i <= end; ++i) {
-                if (!has(mainNames[static_cast<std::size_t>(i)])) {
+                if (!hasMain(i)) {
                     info.SetMiddleStartStnName(mainNames[static_cast<std::size_t>(i - 1)]);
                     break;
                 }
             }
             for (int i = end; i >= start; --i) {
-                if (!has(mainNames[static_cast<std::size_t>(i)])) {
+                if (!hasMain(i)) {
                     info.SetMiddleEndStnName(mainNames[static_cast<std::size_t>(i + 1)]);
                     break;
                 }
@@ -327,50 +356,47 @@ void TrainItem::SetupStartStopStationsInfo(const LineList& lines) {
         for (int b : branches) {
             const LineInfo& line = *lines[static_cast<std::size_t>(b)];
             // An empty junction name means the branch does not meet the main line at that end.
-            if (!line.StartStnName().empty() && has(line.StartStnName())) {
+            if (!line.StartStnName().empty() && timetables_.contains(line.StartStnName())) {
                 info.AddToOtherStationName(b, line.StartStnName());
             }
-            if (!line.EndStnName().empty() && has(line.EndStnName())) {
+            if (!line.EndStnName().empty() && timetables_.contains(line.EndStnName())) {
                 info.AddFromOtherStationName(b, line.EndStnName());
             }
         }
         // Start: a train coming back from a branch began its run on that branch.
-        for (const std::string& name : mainNames) {
-            const int b = info.GetLineIDForThisFromOtherStation(name);
+        for (int i = 0; i < mainCount; ++i) {
+            const int b = info.GetLineIDForThisFromOtherStation(mainNames[static_cast<std::size_t>(i)]);
             if (b >= 1) {
-                const auto& names = lines[static_cast<std::size_t>(b)]->GetStationInfo().GetStationNames();
-                auto it = std::find_if(names.begin(), names.end(), has);
-                if (it != names.end()) {
-                    info.SetStartStnName(*it);
+                const int first = firstOn(static_cast<std::size_t>(b));
+                if (first >= 0) {
+                    info.SetStartStnName(nameOn(static_cast<std::size_t>(b), first));
                     break;
                 }
-            } else if (has(name)) {
-                info.SetStartStnName(name);
+            } else if (hasMain(i)) {
+                info.SetStartStnName(mainNames[static_cast<std::size_t>(i)]);
                 break;
             }
         }
         // End: a train leaving onto a branch ends its run on that branch.
-        for (auto mit = mainNames.rbegin(); mit != mainNames.rend(); ++mit) {
-            const int b = info.GetLineIDForThisToOtherStation(*mit);
+        for (int i = mainCount - 1; i >= 0; --i) {
+            const int b = info.GetLineIDForThisToOtherStation(mainNames[static_cast<std::size_t>(i)]);
             if (b >= 1) {
-                const auto& names = lines[static_cast<std::size_t>(b)]->GetStationInfo().GetStationNames();
-                auto it = std::find_if(names.rbegin(), names.rend(), has);
-                if (it != names.rend()) {
-                    info.SetEndStnName(*it);
+                const int last = lastOn(static_cast<std::size_t>(b));
+                if (last >= 0) {
+                    info.SetEndStnName(nameOn(static_cast<std::size_t>(b), last));
                     break;
                 }
-            } else if (has(*mit)) {
-                info.SetEndStnName(*mit);
+            } else if (hasMain(i)) {
+                info.SetEndStnName(mainNames[static_cast<std::size_t>(i)]);
                 break;
             }
         }
         if (info.StartStnName().empty() && info.EndStnName().empty()) {
             for (int b : branches) {
-                const auto& names = lines[static_cast<std::size_t>(b)]->GetStationInfo().GetStationNames();
-                auto first = std::find_if(names.begin(), names.end(), has);
-                auto last = std::find_if(names.rbegin(), names.rend(), has);
-                if (first != names.end()) info.SetStartStnName(*first);
-                if (last != names.rend()) info.SetEndStnName(*last);
+                const int first = firstOn(static_cast<std::size_t>(b));
+                const int last = lastOn(static_cast<std::size_t>(b));
+                if (first >= 0) info.SetStartStnName(nameOn(static_cast<std::size_t>(b), first));
+                if (last >= 0) info.SetEndStnName(nameOn(static_cast<std::size_t>(b), last));
             }
         }
     }

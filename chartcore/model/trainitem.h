@@ -8,6 +8,7 @@
 
 #include "chartcore/model/diagramenums.h"
 #include "chartcore/model/lineinfo.h"
+#include "chartcore/model/linestationindex.h"
 #include "chartcore/model/startstopstationsinfo.h"
 #include "chartcore/model/stationitem.h"
 #include "chartcore/model/timetableitem.h"
@@ -107,6 +108,8 @@ public:
 
     // Derived start and stop stations; every index query returns -1 for a null list or no match.
     void SetupStartStopStationsInfo(const LineList& lines);
+    // The same, with the stations of `lines` indexed once for many trains.
+    void SetupStartStopStationsInfo(const LineList& lines, LineStationIndex& index);
     void ClearAllStSpStnInfo() { stspStationsInfo_.ClearAllInfo(); }
     bool IsFirstStation(const std::string& name) const;
     bool IsLastStation(const std::string& name) const;
@@ -120,6 +123,9 @@ public:
     int GetMiddleEndStnID(const std::vector<std::string>* stnnames) const;
 
 private:
+    template <class Has>
+    void SetupStartStopStations(const LineList& lines, const Has& has);
+
     std::string id_;
     std::string name_;
     int namenum_ = 0;

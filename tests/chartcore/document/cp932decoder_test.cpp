@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "utilkit/cp932file.h"
@@ -84,6 +85,42 @@ TEST(Cp932Decoder, DecodesIntoTheBufferAndIndexesTheLines) {
     EXPECT_EQ(none.LineAt(3), 0);  // nothing indexed: no line is known
 }
 
+// ASCII is taken up to eight bytes at a time, up to the next other byte: runs of every length
+// before and after other characters and line breaks, decoded into a buffer of exactly the text's
+// size, give the converter's text and the line index of that text.
+TEST(Cp932Decoder, AsciiRunsOfEveryLengthAroundOtherCharacters) {
+    const std::string others[] = {"\x82\xa0", "\xb1", "\r\n\x93\x8c", "\x82\xa0\r", "\n\xb1\xb2"};
+    for (int before = 0; before <= 17; ++before) {
+        for (const std::string& other : others) {
+            for (int after : {0, 1, 7, 8, 9}) {
+                for (int breakAt = -1; breakAt < before; breakAt += 3) {
+                    std::string bytes(static_cast<std::size_t>(before), 'a');
+                    if (breakAt >= 0) bytes[static_cast<std::size_t>(breakAt)] = breakAt % 2 ? '\r' : '\n';
+                    bytes += other + std::string(static_cast<std::size_t>(after), 'z') + other;
+                    SCOPED_TRACE(::testing::PrintToString(bytes));
+                    const cp932::TextResult expected = cp932::ToUtf8(bytes);
+                    ASSERT_TRUE(expected.ok());
+                    docxml::Cp932Scan scan = docxml::ScanCp932(bytes);
+                    ASSERT_TRUE(scan.ok);
+                    ASSERT_EQ(scan.utf8Size, expected.text.size());
+                    std::vector<char> buffer(scan.utf8Size + 8, '#');
+                    LineIndex lines, reference;
+                    lines.Start();
+                    reference.Start();
+                    reference.AddLinesOf(expected.text);
+                    docxml::DecodeCp932(bytes, scan, buffer.data(), &lines);
+                    EXPECT_EQ(std::string(buffer.data(), scan.utf8Size), expected.text);
+                    EXPECT_EQ(std::string(buffer.end() - 8, buffer.end()), "########");
+                    for (std::size_t at = 0; at <= expected.text.size(); ++at) {
+                        const auto offset = static_cast<std::ptrdiff_t>(at);
+                        ASSERT_EQ(lines.LineAt(offset), reference.LineAt(offset)) << at;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // On a real document the decoded text is the converter's, and the line index made while decoding
 // (eight ASCII bytes at a time where it can) is the one made from the text afterwards.
 TEST(Cp932Decoder, RealDocumentGivesTheConvertersTextAndLines) {
@@ -108,6 +145,24 @@ TEST(Cp932Decoder, RealDocumentGivesTheConvertersTextAndLines) {
         }
     }
     EXPECT_GT(afterwards.LineAt(static_cast<std::ptrdiff_t>(text.size())), 10000);
+}
+
+// Pairs are converted the first time a text holds them; threads meeting the same new pairs at
+// once (each test runs in a process of its own, so the table starts empty) must all get the
+// converter's text.
+TEST(Cp932Decoder, ThreadsMeetingNewPairsGetTheConvertersText) {
+    std::ifstream in(std::string(VELMARIK_SOURCE_DIR) + "/examples/mnr_harlem.xml", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    const cp932::TextResult expected = cp932::ToUtf8(bytes);
+    ASSERT_TRUE(expected.ok()) << expected.error;
+    std::vector<docxml::Cp932Text> decoded(4);
+    std::vector<std::thread> threads;
+    for (auto& d : decoded) threads.emplace_back([&bytes, &d] { d = docxml::Cp932ToUtf8(bytes); });
+    for (auto& t : threads) t.join();
+    for (const auto& d : decoded) {
+        EXPECT_EQ(d.error, "");
+        EXPECT_TRUE(d.text == expected.text);
+    }
 }
 
 TEST(Cp932Decoder, ScanStopsAtTheFirstBadSequence) {

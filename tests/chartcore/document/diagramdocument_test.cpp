@@ -72,12 +72,57 @@ TEST_F(RichDocument, SavesBackByteIdentical) {
     EXPECT_EQ(SavedBytes(rich), FileBytes(DataPath("rich_v25.xml")));
 }
 
+// The example diagrams, as the writer made them.
+const std::vector<std::pair<std::string, int>> kExamples = {
+    {std::string(VELMARIK_SOURCE_DIR) + "/examples/mnr_harlem.xml", 113},
+    {std::string(VELMARIK_SOURCE_DIR) + "/examples/velmarik_main_line.xml", 120},
+};
+
 TEST(ExampleDocument, SavesBackByteIdentical) {
-    const std::string path = std::string(VELMARIK_SOURCE_DIR) + "/examples/mnr_harlem.xml";
-    DiagramContent content;
-    LoadInto(path, content);
-    EXPECT_EQ(content.trains.GetTrainCount(true), 113);
-    EXPECT_EQ(SavedBytes(content), FileBytes(path));
+    for (const auto& [path, downTrains] : kExamples) {
+        SCOPED_TRACE(path);
+        DiagramContent content;
+        LoadInto(path, content);
+        EXPECT_EQ(content.trains.GetTrainCount(true), downTrains);
+        EXPECT_EQ(SavedBytes(content), FileBytes(path));
+    }
+}
+
+// Reading sets up every train's start and stop stations for all trains at once; each must come
+// out as the train's own set-up makes it. The fixtures hold trains on branches, on loops and
+// across chained junctions.
+TEST(ExampleDocument, TrainsSetUpTogetherAsEachOnItsOwn) {
+    std::vector<std::string> paths = {DataPath("rich_v25.xml"), DataPath("old_layout.xml"),
+                                      DataPath("crossing_main_train_off_branch.xml"),
+                                      DataPath("crossing_chained_branches.xml"),
+                                      DataPath("departures_where_trains_run.xml"),
+                                      DataPath("trip_same_station_change.xml")};
+    for (const auto& example : kExamples) paths.push_back(example.first);
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        DiagramContent content;
+        LoadInto(path, content);
+        int onBranches = 0;
+        for (bool down : {true, false}) {
+            for (const auto& train : content.trains.GetTrains(down)) {
+                TrainItem alone = *train;
+                alone.ClearAllStSpStnInfo();
+                alone.SetupStartStopStationsInfo(content.lines);
+                const StartStopStationsInfo& a = alone.GetStartStopStationsInfo();
+                const StartStopStationsInfo& b = train->GetStartStopStationsInfo();
+                SCOPED_TRACE(train->ID());
+                EXPECT_EQ(b.StartStnName(), a.StartStnName());
+                EXPECT_EQ(b.EndStnName(), a.EndStnName());
+                EXPECT_EQ(b.MiddleStartStnName(), a.MiddleStartStnName());
+                EXPECT_EQ(b.MiddleEndStnName(), a.MiddleEndStnName());
+                EXPECT_EQ(b.IsMidnightTrain(), a.IsMidnightTrain());
+                EXPECT_TRUE(b.ToOtherStnNameDic() == a.ToOtherStnNameDic());
+                EXPECT_TRUE(b.FromOtherStnNameDic() == a.FromOtherStnNameDic());
+                if (!a.ToOtherStnNameDic().empty() || !a.FromOtherStnNameDic().empty()) ++onBranches;
+            }
+        }
+        if (path.find("crossing_") != std::string::npos) EXPECT_GT(onBranches, 0);
+    }
 }
 
 TEST_F(RichDocument, ReadsLinesAndStations) {
