@@ -41,7 +41,9 @@ TEST(OrderedMap, AgreesWithAListInInsertionOrder) {
             const bool added = at(key) == list.end();
             if (added) list.emplace_back(key, value);
             ASSERT_EQ(map.insert(std::move(moved), value), added) << step;
-            if (!added) ASSERT_EQ(moved, key) << step;  // a refused key is left as it was
+            if (!added) {
+                ASSERT_EQ(moved, key) << step;  // a refused key is left as it was
+            }
         } else if (op < 60) {
             auto it = at(key);
             if (it == list.end()) list.emplace_back(key, value); else it->second = value;
@@ -61,7 +63,9 @@ TEST(OrderedMap, AgreesWithAListInInsertionOrder) {
             ASSERT_EQ(map.contains(key), it != list.end()) << step;
             const int* found = std::as_const(map).find(key);
             ASSERT_EQ(found == nullptr, it == list.end()) << step;
-            if (found) ASSERT_EQ(*found, it->second) << step;
+            if (found) {
+                ASSERT_EQ(*found, it->second) << step;
+            }
         } else if (step % 7 == 0) {
             map.clear();
             list.clear();
@@ -69,7 +73,9 @@ TEST(OrderedMap, AgreesWithAListInInsertionOrder) {
             map.reserve(list.size() + 50);
         }
         ASSERT_EQ(map.size(), list.size()) << step;
-        if (step % 97 == 0) ASSERT_EQ(Entries(map), list) << step;
+        if (step % 97 == 0) {
+            ASSERT_EQ(Entries(map), list) << step;
+        }
     }
     ASSERT_EQ(Entries(map), list);
     // Copies are independent and compare by their entries in order.

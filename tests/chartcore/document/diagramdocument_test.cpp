@@ -121,7 +121,9 @@ TEST(ExampleDocument, TrainsSetUpTogetherAsEachOnItsOwn) {
                 if (!a.ToOtherStnNameDic().empty() || !a.FromOtherStnNameDic().empty()) ++onBranches;
             }
         }
-        if (path.find("crossing_") != std::string::npos) EXPECT_GT(onBranches, 0);
+        if (path.find("crossing_") != std::string::npos) {
+            EXPECT_GT(onBranches, 0);
+        }
     }
 }
 
