@@ -45,10 +45,6 @@ TrainRunSpan GetTrainRunSpan(const TrainItem& item) {
                         MoveEarlyMorning(item.GetTime(false, terminal))};
 }
 
-bool IsPossibleToCross(const TrainRunSpan& r1, const TrainRunSpan& r2) {
-    if (r1.midnight && r2.midnight) return true;
-    return (r1.dpt <= r2.dpt && r2.dpt <= r1.arr) || (r2.dpt <= r1.dpt && r1.dpt <= r2.arr);
-}
 
 // ---- SidingTrainsItem ----
 

@@ -30,8 +30,12 @@ struct TrainRunSpan {
     DateTime arr;
 };
 TrainRunSpan GetTrainRunSpan(const TrainItem& item);
-// SidingInfoManagement::IsPossibleToCross on the runs of two trains.
-bool IsPossibleToCross(const TrainRunSpan& r1, const TrainRunSpan& r2);
+// SidingInfoManagement::IsPossibleToCross on the runs of two trains (inline: the pair loops ask
+// it for every pair).
+inline bool IsPossibleToCross(const TrainRunSpan& r1, const TrainRunSpan& r2) {
+    if (r1.midnight && r2.midnight) return true;
+    return (r1.dpt <= r2.dpt && r2.dpt <= r1.arr) || (r2.dpt <= r1.dpt && r1.dpt <= r2.arr);
+}
 
 // The trains that pass one waiting train at one station, in order of registration.
 class SidingTrainsItem {

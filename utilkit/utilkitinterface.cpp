@@ -5,10 +5,6 @@
 namespace velmarik {
 namespace {
 
-constexpr DateTime At(int h, int m, int s) { return DateTime::OnReferenceDay(h, m, s); }
-constexpr TimeSpan OneDay = TimeSpan::FromDays(1);
-
-
 // Sets a state of item i when the host passed it; a shorter list or a missing item is skipped.
 template <typename Set>
 void WithItem(const std::vector<IMenuItem*>& items, std::size_t i, Set set) {
@@ -16,11 +12,6 @@ void WithItem(const std::vector<IMenuItem*>& items, std::size_t i, Set set) {
 }
 
 }  // namespace
-
-TimeSpan UtilKitInterface::SubtractTimes(DateTime A, DateTime B) const {
-    if (B > At(20, 0, 0) && B <= At(23, 59, 59) && A >= At(0, 0, 0) && A < At(3, 0, 0)) return (A + OneDay) - B;
-    return A - B;
-}
 
 DateTime UtilKitInterface::GetEarliestTime(DateTime A, DateTime B, DateTime C) const {
     if (CompareTimes(A, B, false)) return CompareTimes(A, C, false) ? A : C;

@@ -40,7 +40,14 @@ public:
             return later(earliertime + kDay, latertime);
         return later(earliertime, latertime);
     }
-    TimeSpan SubtractTimes(DateTime A, DateTime B) const;
+    // A minus B, a day added when B is late in the evening and A early next morning. Inline, as
+    // CompareTimes.
+    TimeSpan SubtractTimes(DateTime A, DateTime B) const {
+        if (B > DateTime::OnReferenceDay(20, 0, 0) && B <= DateTime::OnReferenceDay(23, 59, 59) &&
+            A >= DateTime::OnReferenceDay(0, 0, 0) && A < DateTime::OnReferenceDay(3, 0, 0))
+            return (A + TimeSpan::FromDays(1)) - B;
+        return A - B;
+    }
     DateTime GetEarliestTime(DateTime A, DateTime B, DateTime C) const;
     DateTime GetLatestTime(DateTime A, DateTime B, DateTime C) const;
     // hour, minute, second

@@ -654,14 +654,14 @@ int TripAnalysis::GetExchangeStationName(const TrainData& a, const TrainData& b,
 TripAnalysis::TrainData* TripAnalysis::GetNearestTrain(TrainData& td, int station, int end) {
     if (station < 0) return nullptr;
     SearchData& d = *data_;
-    const auto [lineNames, lineStations] = LineListsOf(station);
-    if (!lineNames || !lineStations) return nullptr;
-
     TrainData::Following& f = td.following[station];
     if (!f.current) f.current = td.train;
     for (std::size_t i = 0;; ++i) {
         if (i == f.candidates.size()) {
             if (f.bDone) return nullptr;
+            // Only a station of a line has following trains (none are listed without one).
+            const auto [lineNames, lineStations] = LineListsOf(station);
+            if (!lineNames || !lineStations) return nullptr;
             // The same question with the same tried trains would give the same answers for ever.
             if (!f.asked.emplace(f.current, f.tried.size()).second) {
                 f.bDone = true;
