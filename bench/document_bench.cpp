@@ -206,6 +206,23 @@ void BM_ModelFileBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_ModelFileBytes)->Unit(benchmark::kMillisecond);
 
+// ... and writing them to the disk, as a save replaces the file.
+void BM_WriteFile(benchmark::State& state) {
+    ChartCoreInterface core;
+    if (!core.OnOpenFile(DiagramFile())) state.SkipWithError("open failed");
+    std::string bytes, error;
+    if (!core.GetFileBytes(bytes, error)) state.SkipWithError("encode failed");
+    const std::string out = DiagramFile() + ".written";
+    PeakHeap peak;
+    for (auto _ : state) {
+        if (!wholefile::WriteFileAtomically(out, bytes, error)) state.SkipWithError("write failed");
+    }
+    peak.Report(state);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+    std::filesystem::remove(out);
+}
+BENCHMARK(BM_WriteFile)->Unit(benchmark::kMillisecond);
+
 // The steps of a save through a DOM without the disk: building the DOM, the text, and the CP932
 // bytes.
 void BM_BuildAndEncode(benchmark::State& state) {

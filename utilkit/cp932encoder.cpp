@@ -95,7 +95,18 @@ std::size_t EncodeTable::AppendUntilStop(std::string_view utf8, std::size_t from
     const auto* p = begin + from;
     const auto* end = begin + utf8.size();
     const std::uint16_t* codes = codes_.data();
+    const bool noStops = stopAt == kNoStops;
     while (p < end) {
+        if (noStops && end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if ((word & 0x8080808080808080ull) == 0) {
+                std::memcpy(o, p, sizeof word);
+                o += 8;
+                p += 8;
+                continue;
+            }
+        }
         const unsigned c = *p;
         if (c < 0x80) {
             if (stopAt[c]) break;

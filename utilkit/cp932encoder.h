@@ -33,7 +33,7 @@ public:
     // sequence that is not UTF-8, or the end. Returns the offset of that place.
     std::size_t AppendUntilStop(std::string_view utf8, std::size_t from, const bool* stopAt, std::string& out) const;
 
-    // No ASCII byte stops AppendUntilStop.
+    // No ASCII byte stops AppendUntilStop; runs of ASCII are then copied a word at a time.
     static const bool kNoStops[128];
 
 private:

@@ -80,19 +80,44 @@ RunResult Run(iconv_t cd, std::string_view input) {
 }
 
 
-// Offset of the first ill-formed UTF-8 sequence, or nullopt.
+// Offset of the first ill-formed UTF-8 sequence, or nullopt. ASCII goes by the word and the
+// three-byte sequences of Japanese text are checked in place.
 std::optional<std::size_t> FirstInvalidUtf8(std::string_view text) {
+    const auto* u = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
     char32_t cp;
-    for (std::size_t i = 0; i < text.size();) {
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
+    for (std::size_t i = 0; i < n;) {
+        if (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, u + i, sizeof word);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned char c = u[i];
+        if (c < 0x80) {
             ++i;
             continue;
         }
-        const std::size_t n = Utf8Sequence(text, i, cp);
-        if (n == 0) return i;
-        i += n;
+        if ((c & 0xF0) == 0xE0 && i + 3 <= n && (u[i + 1] & 0xC0) == 0x80 && (u[i + 2] & 0xC0) == 0x80) {
+            const char32_t v = (c & 0x0Fu) << 12 | (u[i + 1] & 0x3Fu) << 6 | (u[i + 2] & 0x3Fu);
+            if (v >= 0x800 && (v < 0xD800 || v > 0xDFFF)) {
+                i += 3;
+                continue;
+            }
+        }
+        const std::size_t len = Utf8Sequence(text, i, cp);
+        if (len == 0) return i;
+        i += len;
     }
     return std::nullopt;
+}
+
+// The table's walk finds ill-formed sequences itself, so a separate pass is needed only without it.
+std::optional<std::size_t> FirstInvalidUtf8WithoutTable(std::string_view text) {
+    if (EncodeTable::Get()) return std::nullopt;
+    return FirstInvalidUtf8(text);
 }
 
 bool IsAscii(std::string_view text) {
@@ -122,12 +147,14 @@ std::optional<std::string> EncodeExactly(std::string_view ch) {
     return e.out;
 }
 
-// Walks the valid UTF-8 text one character at a time, appending the CP932 bytes of encodable
-// ones and calling onOther(character, code point, offset, out) for the others; onOther returns
-// false to stop. Characters are looked up in the table when there is one; otherwise each is
-// converted on its own, which is used only when the whole-text conversion did not round-trip.
+// Walks the UTF-8 text one character at a time, appending the CP932 bytes of encodable ones and
+// calling onOther(character, code point, offset, out) for the others; onOther returns false to
+// stop. Characters are looked up in the table when there is one; otherwise each is converted on
+// its own, which is used only when the whole-text conversion did not round-trip. Without the
+// table the text must be valid UTF-8; with it, the offset of the first ill-formed sequence is
+// returned (and the walk stops there).
 template <typename Other>
-void EncodeSlowly(std::string_view utf8, std::string& out, Other onOther) {
+std::optional<std::size_t> EncodeSlowly(std::string_view utf8, std::string& out, Other onOther) {
     const EncodeTable* table = EncodeTable::Get();
     out.reserve(out.size() + utf8.size());
     char32_t cp;
@@ -141,18 +168,19 @@ void EncodeSlowly(std::string_view utf8, std::string& out, Other onOther) {
             continue;
         }
         const std::size_t n = Utf8Sequence(utf8, i, cp);
+        if (n == 0) return i;
         const std::string_view ch = utf8.substr(i, n);
         if (table) {
-            if (!onOther(ch, cp, i, out)) return;
+            if (!onOther(ch, cp, i, out)) break;
         } else if (auto bytes = EncodeExactly(ch)) {
             out += *bytes;
         } else if (!onOther(ch, cp, i, out)) {
-            return;
+            break;
         }
         i += n;
     }
+    return std::nullopt;
 }
-
 
 // Fast path: the whole text converted at once and checked by reading it back.
 std::optional<std::string> EncodeWhole(std::string_view utf8) {
@@ -265,7 +293,7 @@ TextResult FromUtf8WithCharacterReferences(std::string_view utf8) {
         r.text = std::string(utf8);
         return r;
     }
-    if (auto bad = FirstInvalidUtf8(utf8)) {
+    if (auto bad = FirstInvalidUtf8WithoutTable(utf8)) {
         r.error = InvalidUtf8Message(utf8, *bad);
         return r;
     }
@@ -277,10 +305,13 @@ TextResult FromUtf8WithCharacterReferences(std::string_view utf8) {
         r.text = std::move(*whole);
         return r;
     }
-    EncodeSlowly(utf8, r.text, [](std::string_view, char32_t cp, std::size_t, std::string& out) {
-        out += "&#" + std::to_string(static_cast<unsigned>(cp)) + ";";
-        return true;
-    });
+    if (auto bad = EncodeSlowly(utf8, r.text, [](std::string_view, char32_t cp, std::size_t, std::string& out) {
+            out += "&#" + std::to_string(static_cast<unsigned>(cp)) + ";";
+            return true;
+        })) {
+        r.text.clear();
+        r.error = InvalidUtf8Message(utf8, *bad);
+    }
     return r;
 }
 
@@ -290,7 +321,7 @@ EncodeReport FromUtf8Reporting(std::string_view utf8) {
         r.bytes = std::string(utf8);
         return r;
     }
-    if (auto bad = FirstInvalidUtf8(utf8)) {
+    if (auto bad = FirstInvalidUtf8WithoutTable(utf8)) {
         r.error = InvalidUtf8Message(utf8, *bad);
         return r;
     }
@@ -302,14 +333,17 @@ EncodeReport FromUtf8Reporting(std::string_view utf8) {
         r.bytes = std::move(*whole);
         return r;
     }
-    EncodeSlowly(utf8, r.bytes, [&](std::string_view ch, char32_t, std::size_t, std::string& out) {
-        out.push_back('?');
-        bool known = false;
-        for (const auto& u : r.unencodable)
-            if (u == ch) known = true;
-        if (!known) r.unencodable.emplace_back(ch);
-        return true;
-    });
+    if (auto bad = EncodeSlowly(utf8, r.bytes, [&](std::string_view ch, char32_t, std::size_t, std::string& out) {
+            out.push_back('?');
+            bool known = false;
+            for (const auto& u : r.unencodable)
+                if (u == ch) known = true;
+            if (!known) r.unencodable.emplace_back(ch);
+            return true;
+        })) {
+        r = EncodeReport{};
+        r.error = InvalidUtf8Message(utf8, *bad);
+    }
     return r;
 }
 

@@ -1,6 +1,7 @@
 #include "chartcore/document/documentwriter.h"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -18,14 +19,13 @@ namespace {
 
 // The ASCII bytes of a text that are escaped: a CR would not survive an XML reader's line-end
 // handling, and control characters are not allowed raw, so they go out as character references,
-// as do &, < and >. Element names are written as they are.
+// as do &, < and >. Element names are written as they are (no stops).
 constexpr std::array<bool, 128> kTextStops = [] {
     std::array<bool, 128> stops{};
     for (int c = 0; c < 0x20; ++c) stops[c] = c != '\t' && c != '\n';
     stops['&'] = stops['<'] = stops['>'] = true;
     return stops;
 }();
-constexpr std::array<bool, 128> kNameStops{};
 
 // The file's text, written element by element as it comes: in CP932 (the file's bytes) or kept in
 // UTF-8.
@@ -33,10 +33,13 @@ class DocumentTextWriter final : public docxml::ElementWriter {
 public:
     enum class Encoding { Cp932, Utf8 };
 
-    DocumentTextWriter(std::string& out, Encoding encoding)
+    // Names that come as the layout's constants (`constantNames`) are converted once each; a DOM's
+    // names, each of its own, are not worth keeping.
+    DocumentTextWriter(std::string& out, Encoding encoding, bool constantNames)
         : out_(out),
           table_(encoding == Encoding::Cp932 ? cp932::EncodeTable::Get() : nullptr),
-          encode_(encoding == Encoding::Cp932) {}
+          encode_(encoding == Encoding::Cp932),
+          cacheNames_(constantNames && encode_) {}
 
     void Open(const char* name) override {
         if (failed_) return;
@@ -62,17 +65,16 @@ public:
 
     void Text(const char* name, std::string_view text) override {
         if (failed_) return;
-        // A DOM holds a text up to its first NUL; so does the file.
-        text = text.substr(0, text.find('\0'));
         StartTag(name);
         if (failed_) return;
-        if (text.empty()) {
+        // A DOM holds a text up to its first NUL; so does the file (Append stops there).
+        if (text.empty() || text[0] == '\0') {
             out_ += " />\r\n";
             return;
         }
         out_ += '>';
         const NameSpan tag = lastName_;
-        if (!Append(text, kTextStops, true)) return;
+        if (!Append(text, kTextStops.data(), true)) return;
         EndTag(tag);
     }
 
@@ -98,8 +100,29 @@ private:
         Indent();
         out_ += '<';
         lastName_.at = out_.size();
-        Append(name, kNameStops, false);
+        NameEntry* entry = cacheNames_ ? &names_[Slot(name)] : nullptr;
+        if (entry && entry->key == name && entry->utf8 == name) {
+            out_ += entry->bytes;
+        } else {
+            if (!Append(name, cp932::EncodeTable::kNoStops, false)) return;
+            if (entry) {
+                entry->key = name;
+                entry->utf8 = name;
+                entry->bytes.assign(out_, lastName_.at);
+            }
+        }
         lastName_.size = out_.size() - lastName_.at;
+    }
+
+    // A name converted before, found by its address and checked by its text.
+    struct NameEntry {
+        const char* key = nullptr;
+        std::string utf8;
+        std::string bytes;
+    };
+    static constexpr std::size_t kNameSlots = 256;
+    static std::size_t Slot(const char* name) {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(name) * 0x9E3779B97F4A7C15ull) >> 56);
     }
 
     void EndTag(NameSpan name) {
@@ -112,31 +135,32 @@ private:
 
     // Appends the UTF-8 text, escaping the ASCII bytes marked in `stops`; in CP932, characters
     // CP932 cannot hold become numeric character references.
-    bool Append(std::string_view text, const std::array<bool, 128>& stops, bool escaped) {
+    bool Append(std::string_view text, const bool* stops, bool escaped) {
         if (encode_) return table_ ? AppendCp932(text, stops, escaped) : AppendWithoutTable(text, stops);
         const std::size_t n = text.size();
         for (std::size_t i = 0; i < n;) {
             std::size_t run = i;
             while (run < n && !IsStop(stops, text[run])) ++run;
             out_.append(text.data() + i, run - i);
-            if (run == n) break;
+            if (run == n || text[run] == '\0') break;
             AppendEscaped(out_, static_cast<unsigned char>(text[run]));
             i = run + 1;
         }
         return true;
     }
 
-    static bool IsStop(const std::array<bool, 128>& stops, char ch) {
+    static bool IsStop(const bool* stops, char ch) {
         const unsigned char c = static_cast<unsigned char>(ch);
         return c < 0x80 && stops[c];
     }
 
-    bool AppendCp932(std::string_view text, const std::array<bool, 128>& stops, bool escaped) {
+    bool AppendCp932(std::string_view text, const bool* stops, bool escaped) {
         const std::size_t n = text.size();
         for (std::size_t i = 0; i < n;) {
-            i = table_->AppendUntilStop(text, i, stops.data(), out_);
+            i = table_->AppendUntilStop(text, i, stops, out_);
             if (i == n) break;
             const unsigned char c = static_cast<unsigned char>(text[i]);
+            if (c == 0) break;
             if (c < 0x80) {
                 AppendEscaped(out_, c);
                 ++i;
@@ -167,9 +191,10 @@ private:
 
     // Without a table (no converter on the platform) the text, escaped, goes through the
     // converter as a whole, which reports what it cannot do.
-    bool AppendWithoutTable(std::string_view text, const std::array<bool, 128>& stops) {
+    bool AppendWithoutTable(std::string_view text, const bool* stops) {
         scratch_.clear();
         for (char ch : text) {
+            if (ch == '\0') break;
             if (IsStop(stops, ch)) {
                 AppendEscaped(scratch_, static_cast<unsigned char>(ch));
             } else {
@@ -203,6 +228,8 @@ private:
     std::string& out_;
     const cp932::EncodeTable* table_;
     const bool encode_;
+    const bool cacheNames_;
+    std::array<NameEntry, kNameSlots> names_;
     std::vector<NameSpan> open_;
     NameSpan lastName_;
     int depth_ = 0;
@@ -262,7 +289,7 @@ template <class Source>
 bool Cp932Bytes(const Source& source, std::string& bytes, std::string& error) {
     bytes.clear();
     bytes += kDeclarationLine;
-    DocumentTextWriter writer(bytes, DocumentTextWriter::Encoding::Cp932);
+    DocumentTextWriter writer(bytes, DocumentTextWriter::Encoding::Cp932, !std::is_same_v<Source, pugi::xml_document>);
     if constexpr (std::is_same_v<Source, pugi::xml_document>) {
         WriteElements(source, writer);
     } else {
@@ -307,7 +334,7 @@ bool SaveFile(const std::string& path, const pugi::xml_document& doc, DocumentEr
 
 std::string ToText(const pugi::xml_document& doc) {
     std::string out(kDeclarationLine);
-    DocumentTextWriter writer(out, DocumentTextWriter::Encoding::Utf8);
+    DocumentTextWriter writer(out, DocumentTextWriter::Encoding::Utf8, false);
     WriteElements(doc, writer);
     return out;
 }
