@@ -35,16 +35,23 @@ public:
 
     // Names that come as the layout's constants (`constantNames`) are converted once each; a DOM's
     // names, each of its own, are not worth keeping.
-    DocumentTextWriter(std::string& out, Encoding encoding, bool constantNames)
+    // With a `file`, the text goes to it whenever a good piece has gathered, and `out` holds
+    // what has not gone yet.
+    DocumentTextWriter(std::string& out, Encoding encoding, bool constantNames,
+                       wholefile::AtomicFileWriter* file = nullptr)
         : out_(out),
           table_(encoding == Encoding::Cp932 ? cp932::EncodeTable::Get() : nullptr),
           encode_(encoding == Encoding::Cp932),
-          cacheNames_(constantNames && encode_) {}
+          cacheNames_(constantNames && encode_),
+          file_(file) {}
 
     void Open(const char* name) override {
         if (failed_) return;
         StartTag(name);
-        open_.push_back(lastName_);
+        if (failed_) return;
+        // The name for the end tag, kept apart from the text, which may have gone to the file.
+        openNames_.append(out_, lastName_.at, lastName_.size);
+        openSizes_.push_back(lastName_.size);
         startPending_ = true;
         ++depth_;
     }
@@ -52,15 +59,19 @@ public:
     void Close() override {
         if (failed_) return;
         --depth_;
-        const NameSpan name = open_.back();
-        open_.pop_back();
+        const std::size_t size = openSizes_.back();
+        openSizes_.pop_back();
         if (startPending_) {
             out_ += " />\r\n";
             startPending_ = false;
-            return;
+        } else {
+            Indent();
+            out_ += "</";
+            out_.append(openNames_, openNames_.size() - size, size);
+            out_ += ">\r\n";
         }
-        Indent();
-        EndTag(name);
+        openNames_.resize(openNames_.size() - size);
+        PassOn();
     }
 
     void Text(const char* name, std::string_view text) override {
@@ -76,6 +87,7 @@ public:
         const NameSpan tag = lastName_;
         if (!Append(text, kTextStops.data(), true)) return;
         EndTag(tag);
+        PassOn();
     }
 
     bool Failed() const { return failed_; }
@@ -89,6 +101,17 @@ private:
     };
 
     void Indent() { out_.append(static_cast<std::size_t>(depth_) * 2, ' '); }
+
+    // Hands the text gathered so far to the file, in pieces large enough to write well.
+    void PassOn() {
+        static constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+        if (!file_ || out_.size() < kPieceBytes) return;
+        if (!file_->Write(out_, error_)) {
+            failed_ = true;
+            return;
+        }
+        out_.clear();
+    }
 
     // Ends the start tag of the enclosing element, which now has children, and begins the start
     // tag of a new one (without its ">").
@@ -230,7 +253,9 @@ private:
     const bool encode_;
     const bool cacheNames_;
     std::array<NameEntry, kNameSlots> names_;
-    std::vector<NameSpan> open_;
+    wholefile::AtomicFileWriter* file_;
+    std::string openNames_;  // the names of the open elements, one after the other
+    std::vector<std::size_t> openSizes_;
     NameSpan lastName_;
     int depth_ = 0;
     bool startPending_ = false;
@@ -285,16 +310,15 @@ void WriteElements(pugi::xml_node parent, docxml::ElementWriter& w) {
     }
 }
 
+void Write(const pugi::xml_document& doc, docxml::ElementWriter& w) { WriteElements(doc, w); }
+void Write(const ConstDiagramParts& parts, docxml::ElementWriter& w) { GetXml(w, parts); }
+
 template <class Source>
 bool Cp932Bytes(const Source& source, std::string& bytes, std::string& error) {
     bytes.clear();
     bytes += kDeclarationLine;
     DocumentTextWriter writer(bytes, DocumentTextWriter::Encoding::Cp932, !std::is_same_v<Source, pugi::xml_document>);
-    if constexpr (std::is_same_v<Source, pugi::xml_document>) {
-        WriteElements(source, writer);
-    } else {
-        GetXml(writer, source);
-    }
+    Write(source, writer);
     if (writer.Failed()) {
         error = writer.Error();
         bytes.clear();
@@ -303,13 +327,24 @@ bool Cp932Bytes(const Source& source, std::string& bytes, std::string& error) {
     return true;
 }
 
+// Saving writes the text to the file as it is made, so that the disk is at work meanwhile.
 template <class Source>
 bool Save(const std::string& path, const Source& source, DocumentError& error) {
     error.Clear();
     error.file = path;
-    std::string bytes;
-    if (!Cp932Bytes(source, bytes, error.reason)) return false;
-    if (!wholefile::WriteFileAtomically(path, bytes, error.reason)) return false;
+    wholefile::AtomicFileWriter file;
+    if (!file.Open(path, error.reason)) return false;
+    std::string text(kDeclarationLine);
+    {
+        DocumentTextWriter writer(text, DocumentTextWriter::Encoding::Cp932,
+                                  !std::is_same_v<Source, pugi::xml_document>, &file);
+        Write(source, writer);
+        if (writer.Failed()) {
+            error.reason = writer.Error();
+            return false;
+        }
+    }
+    if (!file.Write(text, error.reason) || !file.Commit(error.reason)) return false;
     error.Clear();
     return true;
 }
