@@ -84,6 +84,31 @@ TEST_F(WholeFileTest, FailedWriteLeavesOldFileIntact) {
     EXPECT_EQ(Entries(), std::vector<std::string>{"diagram.xml"});
 }
 
+// A file written piece by piece takes the pieces' place only at the commit; a writer given up
+// before it leaves the old file and no temporary one.
+TEST_F(WholeFileTest, PiecesReplaceTheFileOnlyWhenCommitted) {
+    const fs::path file = dir / "diagram.xml";
+    Write(file, "the old diagram");
+    std::string error;
+    {
+        wholefile::AtomicFileWriter writer;
+        ASSERT_TRUE(writer.Open(file.string(), error)) << error;
+        ASSERT_TRUE(writer.Write("half of a new", error)) << error;
+        EXPECT_EQ(Read(file), "the old diagram");
+    }
+    EXPECT_EQ(Read(file), "the old diagram");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"diagram.xml"});
+
+    wholefile::AtomicFileWriter writer;
+    ASSERT_TRUE(writer.Open(file.string(), error)) << error;
+    EXPECT_FALSE(writer.Open(file.string(), error));
+    ASSERT_TRUE(writer.Write("the new ", error) && writer.Write("", error) && writer.Write("diagram", error)) << error;
+    ASSERT_TRUE(writer.Commit(error)) << error;
+    EXPECT_EQ(Read(file), "the new diagram");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"diagram.xml"});
+    EXPECT_FALSE(writer.Write("more", error));
+}
+
 TEST_F(WholeFileTest, RefusesFolderAndMissingFolder) {
     std::string error;
     EXPECT_FALSE(wholefile::WriteFileAtomically(dir.string(), "x", error));
