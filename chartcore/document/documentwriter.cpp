@@ -266,30 +266,30 @@ private:
 
 }  // namespace
 
+namespace {
+
+// A top-level section holding one record's element.
+template <class Record>
+void Section(docxml::ElementWriter& w, const char* name, const Record& record) {
+    w.Open(name);
+    docxml::GetXml(w, record);
+    w.Close();
+}
+
+}  // namespace
+
 void GetXml(docxml::ElementWriter& w, const ConstDiagramParts& parts) {
     w.Open("Velmarik");
     w.Text("Version", docxml::kCurrentVersionText);
-    w.Open("DiagramSetting");
-    docxml::GetXml(w, parts.dgsetting);
-    w.Close();
-    w.Open("TimetableSetting");
-    docxml::GetXml(w, parts.tmsetting);
-    w.Close();
-    w.Open("AutomaticTrainSetting");
-    docxml::GetXml(w, parts.autotraininfo);
-    w.Close();
+    Section(w, "DiagramSetting", parts.dgsetting);
+    Section(w, "TimetableSetting", parts.tmsetting);
+    Section(w, "AutomaticTrainSetting", parts.autotraininfo);
     w.Open("Lines");
     for (const auto& line : parts.lines) docxml::GetXml(w, *line);
     w.Close();
-    w.Open("Trains");
-    docxml::GetXml(w, parts.trains);
-    w.Close();
-    w.Open("CarManagement");
-    docxml::GetXml(w, parts.carmgmt);
-    w.Close();
-    w.Open("TrainSplitMerge");
-    docxml::GetXml(w, parts.splitmerge);
-    w.Close();
+    Section(w, "Trains", parts.trains);
+    Section(w, "CarManagement", parts.carmgmt);
+    Section(w, "TrainSplitMerge", parts.splitmerge);
     w.Close();
 }
 
