@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -124,7 +125,7 @@ private:
         out_ += '<';
         lastName_.at = out_.size();
         NameEntry* entry = cacheNames_ ? &names_[Slot(name)] : nullptr;
-        if (entry && entry->key == name && entry->utf8 == name) {
+        if (entry && entry->key == name && std::strcmp(entry->utf8.c_str(), name) == 0) {
             out_ += entry->bytes;
         } else {
             if (!Append(name, cp932::EncodeTable::kNoStops, false)) return;

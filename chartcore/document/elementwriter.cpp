@@ -12,7 +12,10 @@ void ElementWriter::Bool(const char* name, bool value) { Text(name, value ? "Tru
 void ElementWriter::Float(const char* name, float value) { Text(name, textformat::FormatGeneral(value)); }
 
 void ElementWriter::Time(const char* name, DateTime value) {
-    Text(name, textformat::FormatDocumentDateTime(value));
+    // Every timetable entry holds one: formatted in a buffer kept for it rather than a new string.
+    valueText_.clear();
+    textformat::AppendDocumentDateTime(valueText_, value);
+    Text(name, valueText_);
 }
 
 void ElementWriter::Duration(const char* name, TimeSpan value) { Text(name, textformat::FormatDuration(value)); }

@@ -6,6 +6,7 @@
 
 #include <pugixml.hpp>
 
+#include <string>
 #include <string_view>
 
 #include "utilkit/datetime.h"
@@ -34,6 +35,9 @@ public:
     void EnumValue(const char* name, Enum value) {
         Int(name, static_cast<long long>(value));
     }
+
+private:
+    std::string valueText_;
 };
 
 // Appends the elements below a DOM node.
