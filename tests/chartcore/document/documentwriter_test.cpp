@@ -1,7 +1,9 @@
 #include "chartcore/document/documentwriter.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -123,14 +125,19 @@ protected:
     fs::path dir;
 };
 
-// Large enough that the file is written in several pieces while the text is made.
-TEST_F(DocumentWriterSave, SavesTheBytesOfTheModel) {
+// A diagram large enough that a save writes it in several pieces while the text is made.
+DiagramContent LargeDiagram() {
     DiagramContent content = OneTrainNamed("特急");
     for (int i = 0; i < 8000; ++i) {
         auto train = std::make_unique<TrainItem>();
         train->SetID(std::to_string(i) + "M");
         content.trains.AddTrain(i % 2 == 0, std::move(train));
     }
+    return content;
+}
+
+TEST_F(DocumentWriterSave, SavesTheBytesOfTheModel) {
+    const DiagramContent content = LargeDiagram();
     const fs::path file = dir / "diagram.xml";
     DocumentError error;
     ASSERT_TRUE(diagramdocument::SaveFile(file.string(), PartsOf(content), error)) << error.Describe();
@@ -138,6 +145,30 @@ TEST_F(DocumentWriterSave, SavesTheBytesOfTheModel) {
     ASSERT_TRUE(diagramdocument::FileBytes(PartsOf(content), bytes, textError));
     ASSERT_GT(bytes.size(), std::size_t{2} << 20);
     EXPECT_EQ(ReadBytes(file), bytes);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"diagram.xml"});
+}
+
+// A disk that fills up after the first pieces (here: the file size limit) fails the save, which
+// keeps the old file and leaves no temporary one.
+TEST_F(DocumentWriterSave, AWriteThatFailsHalfWayKeepsTheOldFile) {
+    const DiagramContent content = LargeDiagram();
+    const fs::path file = dir / "diagram.xml";
+    std::string error;
+    ASSERT_TRUE(wholefile::WriteFileAtomically(file.string(), "the old diagram", error));
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = saved;
+    limit.rlim_cur = std::size_t{3} << 19;  // one and a half pieces
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    DocumentError saveError;
+    const bool ok = diagramdocument::SaveFile(file.string(), PartsOf(content), saveError);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(saveError.file, file.string());
+    EXPECT_NE(saveError.reason.find("cannot write the file"), std::string::npos) << saveError.reason;
+    EXPECT_EQ(ReadBytes(file), "the old diagram");
     EXPECT_EQ(Entries(), std::vector<std::string>{"diagram.xml"});
 }
 
