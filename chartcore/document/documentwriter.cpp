@@ -86,8 +86,13 @@ public:
         }
         out_ += '>';
         const NameSpan tag = lastName_;
+        const NameEntry* entry = lastEntry_;
         if (!Append(text, kTextStops.data(), true)) return;
-        EndTag(tag);
+        if (entry) {
+            out_ += entry->endTag;
+        } else {
+            EndTag(tag);
+        }
         PassOn();
     }
 
@@ -128,13 +133,16 @@ private:
         if (entry && entry->key == name && std::strcmp(entry->utf8.c_str(), name) == 0) {
             out_ += entry->bytes;
         } else {
+            lastEntry_ = nullptr;
             if (!Append(name, cp932::EncodeTable::kNoStops, false)) return;
             if (entry) {
                 entry->key = name;
                 entry->utf8 = name;
                 entry->bytes.assign(out_, lastName_.at);
+                entry->endTag = "</" + entry->bytes + ">\r\n";
             }
         }
+        lastEntry_ = entry;
         lastName_.size = out_.size() - lastName_.at;
     }
 
@@ -143,6 +151,7 @@ private:
         const char* key = nullptr;
         std::string utf8;
         std::string bytes;
+        std::string endTag;  // the whole end tag, line end included
     };
     static constexpr std::size_t kNameSlots = 256;
     static std::size_t Slot(const char* name) {
@@ -258,6 +267,7 @@ private:
     std::string openNames_;  // the names of the open elements, one after the other
     std::vector<std::size_t> openSizes_;
     NameSpan lastName_;
+    const NameEntry* lastEntry_ = nullptr;  // the cached name of the last start tag, if any
     int depth_ = 0;
     bool startPending_ = false;
     bool failed_ = false;
