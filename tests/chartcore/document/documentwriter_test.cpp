@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chartcore/document/diagramdocument.h"
+#include "support/tempfolder.h"
 #include "utilkit/wholefile.h"
 
 namespace velmarik {
@@ -109,21 +110,7 @@ TEST(DocumentWriter, ElementsWithoutContentAreClosedInTheirStartTag) {
     EXPECT_EQ(bytes.substr(bytes.size() - 13), "</Velmarik>\r\n");
 }
 
-class DocumentWriterSave : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "velmarik-documentwriter-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-        return names;
-    }
-    fs::path dir;
-};
+using DocumentWriterSave = TempFolderTest;
 
 // A diagram large enough that a save writes it in several pieces while the text is made.
 DiagramContent LargeDiagram() {
