@@ -28,10 +28,6 @@ std::string_view RequiredText(pugi::xml_node node) {
 
 }  // namespace
 
-pugi::xml_node AppendElement(pugi::xml_node parent, const char* name) {
-    return parent.append_child(name);
-}
-
 void AppendText(pugi::xml_node parent, const char* name, std::string_view text) {
     pugi::xml_node e = parent.append_child(name);
     if (!text.empty()) e.append_child(pugi::node_pcdata).set_value(text.data(), text.size());

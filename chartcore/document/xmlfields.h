@@ -16,8 +16,6 @@ namespace velmarik::docxml {
 
 // ---- Writing ----
 
-// A new child element; the name is copied.
-pugi::xml_node AppendElement(pugi::xml_node parent, const char* name);
 // A child element holding the text; an empty text gives an element without content.
 void AppendText(pugi::xml_node parent, const char* name, std::string_view text);
 
