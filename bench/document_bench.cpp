@@ -17,6 +17,7 @@
 #include "utilkit/wholefile.h"
 #include "chartcore/facade/chartcoreinterface.h"
 #include "tools/diagramgen/diagramgen.h"
+#include "utilkit/cp932encoder.h"
 #include "utilkit/cp932file.h"
 
 // ---- Heap accounting: live bytes and their high-water mark ----
@@ -175,7 +176,55 @@ void BM_PugixmlSerialise(benchmark::State& state) {
 }
 BENCHMARK(BM_PugixmlSerialise)->Unit(benchmark::kMillisecond);
 
-// The steps of a save without the disk: building the DOM, the text, and the CP932 bytes.
+// ... and encoding that text in CP932, with character references for what CP932 cannot hold:
+// together with the serialising above, the floor of a save without the disk.
+void BM_EncodeCp932(benchmark::State& state) {
+    const std::string text = DiagramText();
+    cp932::EncodeTable::Get();  // the table is built once per process, outside the timing
+    PeakHeap peak;
+    for (auto _ : state) {
+        cp932::TextResult bytes = cp932::FromUtf8WithCharacterReferences(text);
+        if (!bytes.ok()) state.SkipWithError("encode failed");
+        benchmark::DoNotOptimize(bytes.text.data());
+    }
+    peak.Report(state);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_EncodeCp932)->Unit(benchmark::kMillisecond);
+
+// The file bytes a save writes, straight from the model.
+void BM_ModelFileBytes(benchmark::State& state) {
+    ChartCoreInterface core;
+    if (!core.OnOpenFile(DiagramFile())) state.SkipWithError("open failed");
+    PeakHeap peak;
+    for (auto _ : state) {
+        std::string bytes, error;
+        if (!core.GetFileBytes(bytes, error)) state.SkipWithError("encode failed");
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    peak.Report(state);
+}
+BENCHMARK(BM_ModelFileBytes)->Unit(benchmark::kMillisecond);
+
+// ... and writing them to the disk, as a save replaces the file.
+void BM_WriteFile(benchmark::State& state) {
+    ChartCoreInterface core;
+    if (!core.OnOpenFile(DiagramFile())) state.SkipWithError("open failed");
+    std::string bytes, error;
+    if (!core.GetFileBytes(bytes, error)) state.SkipWithError("encode failed");
+    const std::string out = DiagramFile() + ".written";
+    PeakHeap peak;
+    for (auto _ : state) {
+        if (!wholefile::WriteFileAtomically(out, bytes, error)) state.SkipWithError("write failed");
+    }
+    peak.Report(state);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+    std::filesystem::remove(out);
+}
+BENCHMARK(BM_WriteFile)->Unit(benchmark::kMillisecond);
+
+// The steps of a save through a DOM without the disk: building the DOM, the text, and the CP932
+// bytes.
 void BM_BuildAndEncode(benchmark::State& state) {
     ChartCoreInterface core;
     if (!core.OnOpenFile(DiagramFile())) state.SkipWithError("open failed");

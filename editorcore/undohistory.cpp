@@ -87,9 +87,8 @@ std::size_t UndoHistory::Step::Bytes() const {
 UndoHistory::UndoHistory(ChartCoreInterface& core, std::size_t byteBudget) : core_(core), budget_(byteBudget) {}
 
 std::optional<std::string> UndoHistory::Snapshot() const {
-    const std::unique_ptr<pugi::xml_document> doc = core_.GetXmlDocument();
     std::string bytes, error;
-    if (!diagramdocument::FileBytes(*doc, bytes, error)) return std::nullopt;
+    if (!core_.GetFileBytes(bytes, error)) return std::nullopt;
     return bytes;
 }
 

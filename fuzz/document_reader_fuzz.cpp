@@ -42,9 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string file;
     std::string error;
     if (!velmarik::diagramdocument::EncodeForFile(text, file, error)) std::abort();
-    // The one-pass writer of OnSave must give the same bytes.
+    // The DOM's file bytes, and the model's that OnSave writes, must be the same.
     std::string direct;
     if (!velmarik::diagramdocument::FileBytes(*core.GetXmlDocument(), direct, error) || direct != file) std::abort();
+    std::string fromModel;
+    if (!core.GetFileBytes(fromModel, error) || fromModel != file) std::abort();
 
     velmarik::ChartCoreInterface again;
     if (!ReadInto(again, file)) std::abort();

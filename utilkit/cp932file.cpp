@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 
+#include "utilkit/cp932encoder.h"
 #include "utilkit/wholefile.h"
 
 namespace velmarik::cp932 {
@@ -79,49 +80,44 @@ RunResult Run(iconv_t cd, std::string_view input) {
 }
 
 
-// Length of the well-formed UTF-8 sequence at text[i] and its code point; 0 when ill-formed
-// (overlong forms, surrogates and values beyond U+10FFFF are ill-formed).
-std::size_t Utf8Sequence(std::string_view text, std::size_t i, char32_t& cp) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
-    const std::size_t left = text.size() - i;
-    const unsigned char c = b(0);
-    if (c < 0x80) {
-        cp = c;
-        return 1;
-    }
-    std::size_t len;
-    char32_t min;
-    if ((c & 0xE0) == 0xC0) {
-        len = 2, cp = c & 0x1F, min = 0x80;
-    } else if ((c & 0xF0) == 0xE0) {
-        len = 3, cp = c & 0x0F, min = 0x800;
-    } else if ((c & 0xF8) == 0xF0) {
-        len = 4, cp = c & 0x07, min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (left < len) return 0;
-    for (std::size_t k = 1; k < len; ++k) {
-        if ((b(k) & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b(k) & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return len;
-}
-
-// Offset of the first ill-formed UTF-8 sequence, or nullopt.
+// Offset of the first ill-formed UTF-8 sequence, or nullopt. ASCII goes by the word and the
+// three-byte sequences of Japanese text are checked in place.
 std::optional<std::size_t> FirstInvalidUtf8(std::string_view text) {
+    const auto* u = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
     char32_t cp;
-    for (std::size_t i = 0; i < text.size();) {
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
+    for (std::size_t i = 0; i < n;) {
+        if (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, u + i, sizeof word);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned char c = u[i];
+        if (c < 0x80) {
             ++i;
             continue;
         }
-        const std::size_t n = Utf8Sequence(text, i, cp);
-        if (n == 0) return i;
-        i += n;
+        if ((c & 0xF0) == 0xE0 && i + 3 <= n && (u[i + 1] & 0xC0) == 0x80 && (u[i + 2] & 0xC0) == 0x80) {
+            const char32_t v = (c & 0x0Fu) << 12 | (u[i + 1] & 0x3Fu) << 6 | (u[i + 2] & 0x3Fu);
+            if (v >= 0x800 && (v < 0xD800 || v > 0xDFFF)) {
+                i += 3;
+                continue;
+            }
+        }
+        const std::size_t len = Utf8Sequence(text, i, cp);
+        if (len == 0) return i;
+        i += len;
     }
     return std::nullopt;
+}
+
+// The table's walk finds ill-formed sequences itself, so a separate pass is needed only without it.
+std::optional<std::size_t> FirstInvalidUtf8WithoutTable(std::string_view text) {
+    if (EncodeTable::Get()) return std::nullopt;
+    return FirstInvalidUtf8(text);
 }
 
 bool IsAscii(std::string_view text) {
@@ -137,7 +133,7 @@ std::string HexCodePoint(char32_t cp) {
 }
 
 std::string InvalidUtf8Message(std::string_view text, std::size_t at) {
-    return std::to_string(LineOfOffset(text, at)) + "行目に UTF-8 として正しくないバイト列があります";
+    return cp932::InvalidUtf8Message(LineOfOffset(text, at));
 }
 
 // Encodes one character exactly: its CP932 bytes when they read back as the same character.
@@ -151,28 +147,39 @@ std::optional<std::string> EncodeExactly(std::string_view ch) {
     return e.out;
 }
 
-// Walks the UTF-8 text one character at a time, calling onChar(bytes) for encodable ones and
-// onOther(character, code point, offset) for the others. Used when the fast whole-text
-// conversion did not round-trip; onOther returns false to stop.
+// Walks the UTF-8 text one character at a time, appending the CP932 bytes of encodable ones and
+// calling onOther(character, code point, offset, out) for the others; onOther returns false to
+// stop. Characters are looked up in the table when there is one; otherwise each is converted on
+// its own, which is used only when the whole-text conversion did not round-trip. Without the
+// table the text must be valid UTF-8; with it, the offset of the first ill-formed sequence is
+// returned (and the walk stops there).
 template <typename Other>
-void EncodeSlowly(std::string_view utf8, std::string& out, Other onOther) {
+std::optional<std::size_t> EncodeSlowly(std::string_view utf8, std::string& out, Other onOther) {
+    const EncodeTable* table = EncodeTable::Get();
+    out.reserve(out.size() + utf8.size());
     char32_t cp;
     for (std::size_t i = 0; i < utf8.size();) {
-        const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
+        if (table) {
+            i = table->AppendUntilStop(utf8, i, EncodeTable::kNoStops, out);
+            if (i == utf8.size()) break;
+        } else if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+            out.push_back(utf8[i]);
             ++i;
             continue;
         }
         const std::size_t n = Utf8Sequence(utf8, i, cp);
+        if (n == 0) return i;
         const std::string_view ch = utf8.substr(i, n);
-        if (auto bytes = EncodeExactly(ch)) {
+        if (table) {
+            if (!onOther(ch, cp, i, out)) break;
+        } else if (auto bytes = EncodeExactly(ch)) {
             out += *bytes;
         } else if (!onOther(ch, cp, i, out)) {
-            return;
+            break;
         }
         i += n;
     }
+    return std::nullopt;
 }
 
 // Fast path: the whole text converted at once and checked by reading it back.
@@ -182,6 +189,12 @@ std::optional<std::string> EncodeWhole(std::string_view utf8) {
     RunResult d = Run(Decoder().get(), e.out);
     if (d.failed || d.out != utf8) return std::nullopt;
     return std::move(e.out);
+}
+
+// The whole-text conversion is worth trying only without the table, which is faster still.
+std::optional<std::string> EncodeWholeWithoutTable(std::string_view utf8) {
+    if (EncodeTable::Get()) return std::nullopt;
+    return EncodeWhole(utf8);
 }
 
 TextResult DecodeWith(const char* from, std::string_view bytes, const std::string& name) {
@@ -202,6 +215,10 @@ TextResult DecodeWith(const char* from, std::string_view bytes, const std::strin
 }
 
 }  // namespace
+
+std::string InvalidUtf8Message(std::size_t line) {
+    return std::to_string(line) + "行目に UTF-8 として正しくないバイト列があります";
+}
 
 // Line (from 1) of a byte offset, counting CR, LF and CR LF as one break each.
 std::size_t LineOfOffset(std::string_view text, std::size_t offset) {
@@ -257,7 +274,7 @@ TextResult FromUtf8(std::string_view utf8) {
         r.error = kNoConverter;
         return r;
     }
-    if (auto whole = EncodeWhole(utf8)) {
+    if (auto whole = EncodeWholeWithoutTable(utf8)) {
         r.text = std::move(*whole);
         return r;
     }
@@ -276,7 +293,7 @@ TextResult FromUtf8WithCharacterReferences(std::string_view utf8) {
         r.text = std::string(utf8);
         return r;
     }
-    if (auto bad = FirstInvalidUtf8(utf8)) {
+    if (auto bad = FirstInvalidUtf8WithoutTable(utf8)) {
         r.error = InvalidUtf8Message(utf8, *bad);
         return r;
     }
@@ -284,14 +301,17 @@ TextResult FromUtf8WithCharacterReferences(std::string_view utf8) {
         r.error = kNoConverter;
         return r;
     }
-    if (auto whole = EncodeWhole(utf8)) {
+    if (auto whole = EncodeWholeWithoutTable(utf8)) {
         r.text = std::move(*whole);
         return r;
     }
-    EncodeSlowly(utf8, r.text, [](std::string_view, char32_t cp, std::size_t, std::string& out) {
-        out += "&#" + std::to_string(static_cast<unsigned>(cp)) + ";";
-        return true;
-    });
+    if (auto bad = EncodeSlowly(utf8, r.text, [](std::string_view, char32_t cp, std::size_t, std::string& out) {
+            out += "&#" + std::to_string(static_cast<unsigned>(cp)) + ";";
+            return true;
+        })) {
+        r.text.clear();
+        r.error = InvalidUtf8Message(utf8, *bad);
+    }
     return r;
 }
 
@@ -301,7 +321,7 @@ EncodeReport FromUtf8Reporting(std::string_view utf8) {
         r.bytes = std::string(utf8);
         return r;
     }
-    if (auto bad = FirstInvalidUtf8(utf8)) {
+    if (auto bad = FirstInvalidUtf8WithoutTable(utf8)) {
         r.error = InvalidUtf8Message(utf8, *bad);
         return r;
     }
@@ -309,18 +329,21 @@ EncodeReport FromUtf8Reporting(std::string_view utf8) {
         r.error = kNoConverter;
         return r;
     }
-    if (auto whole = EncodeWhole(utf8)) {
+    if (auto whole = EncodeWholeWithoutTable(utf8)) {
         r.bytes = std::move(*whole);
         return r;
     }
-    EncodeSlowly(utf8, r.bytes, [&](std::string_view ch, char32_t, std::size_t, std::string& out) {
-        out.push_back('?');
-        bool known = false;
-        for (const auto& u : r.unencodable)
-            if (u == ch) known = true;
-        if (!known) r.unencodable.emplace_back(ch);
-        return true;
-    });
+    if (auto bad = EncodeSlowly(utf8, r.bytes, [&](std::string_view ch, char32_t, std::size_t, std::string& out) {
+            out.push_back('?');
+            bool known = false;
+            for (const auto& u : r.unencodable)
+                if (u == ch) known = true;
+            if (!known) r.unencodable.emplace_back(ch);
+            return true;
+        })) {
+        r = EncodeReport{};
+        r.error = InvalidUtf8Message(utf8, *bad);
+    }
     return r;
 }
 

@@ -342,33 +342,44 @@ std::string FormatFixed(float value, int decimals) { return Fixed(static_cast<do
 std::string FormatInt(long long value) { return std::to_string(value); }
 std::string FormatBool(bool value) { return value ? "True" : "False"; }
 
-std::string FormatDocumentDateTime(DateTime value) {
+void AppendDocumentDateTime(std::string& out, DateTime value) {
     const auto c = value.Civil();
     // Every time in a diagram falls here; a document holds a great many of them, so they are
     // written digit by digit rather than through the general formatter.
     if (value.Ticks() >= 0 && c.year <= 9999) {
-        std::string out;
-        out.reserve(19);
-        AppendTwoDigits(out, c.year / 100);
-        AppendTwoDigits(out, c.year % 100);
-        out.push_back('/');
-        AppendTwoDigits(out, c.month);
-        out.push_back('/');
-        AppendTwoDigits(out, c.day);
-        out.push_back(' ');
+        char buf[19];
+        char* p = buf;
+        const auto two = [&p](int v) {
+            *p++ = static_cast<char>('0' + v / 10);
+            *p++ = static_cast<char>('0' + v % 10);
+        };
+        two(c.year / 100);
+        two(c.year % 100);
+        *p++ = '/';
+        two(c.month);
+        *p++ = '/';
+        two(c.day);
+        *p++ = ' ';
         const int hour = value.Hour();
-        if (hour >= 10) out.push_back(static_cast<char>('0' + hour / 10));
-        out.push_back(static_cast<char>('0' + hour % 10));
-        out.push_back(':');
-        AppendTwoDigits(out, value.Minute());
-        out.push_back(':');
-        AppendTwoDigits(out, value.Second());
-        return out;
+        if (hour >= 10) *p++ = static_cast<char>('0' + hour / 10);
+        *p++ = static_cast<char>('0' + hour % 10);
+        *p++ = ':';
+        two(value.Minute());
+        *p++ = ':';
+        two(value.Second());
+        out.append(buf, static_cast<std::size_t>(p - buf));
+        return;
     }
     char buf[48];
     std::snprintf(buf, sizeof buf, "%04d/%02d/%02d %d:%02d:%02d", c.year, c.month, c.day, value.Hour(),
                   value.Minute(), value.Second());
-    return buf;
+    out += buf;
+}
+
+std::string FormatDocumentDateTime(DateTime value) {
+    std::string out;
+    AppendDocumentDateTime(out, value);
+    return out;
 }
 
 namespace {

@@ -32,6 +32,8 @@ std::string FormatBool(bool value);
 
 // The document's date-time form: "2009/01/01 6:05:00" (hour without leading zero).
 std::string FormatDocumentDateTime(DateTime value);
+// The same form appended to `out`, for writers that format many of them.
+void AppendDocumentDateTime(std::string& out, DateTime value);
 // Reads "yyyy/MM/dd H:mm:ss" and the forms the platform's date-time parse accepts for it: one- or
 // two-digit month, day, hour, minute and second, "-" between the date parts, a "T" before the
 // time, seconds and a fraction of up to seven digits optional, a date alone (midnight), and a

@@ -18,17 +18,6 @@ std::string ErrnoText(const char* what, int err) {
     return std::string(what) + ": " + std::strerror(err);
 }
 
-// Closes a descriptor once, and removes the temporary file unless the save went through.
-class TempFile {
-public:
-    ~TempFile() {
-        if (fd_ >= 0) ::close(fd_);
-        if (!path_.empty()) ::unlink(path_.c_str());
-    }
-    int fd_ = -1;
-    std::string path_;
-};
-
 }  // namespace
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error, std::size_t maxBytes) {
@@ -78,8 +67,17 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& err
     return true;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
+AtomicFileWriter::~AtomicFileWriter() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+}
+
+bool AtomicFileWriter::Open(const std::string& path, std::string& error) {
     namespace fs = std::filesystem;
+    if (fd_ >= 0 || !tempPath_.empty()) {
+        error = "the file is already being written";
+        return false;
+    }
     if (path.empty()) {
         error = "no file name given";
         return false;
@@ -103,31 +101,39 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     if (folder.empty()) folder = ".";
 
     // The permissions of the file being replaced, or of a new file under the current umask.
-    mode_t mode = 0;
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
+        mode_ = st.st_mode & 07777;
     } else {
         mode_t mask = ::umask(0);
         ::umask(mask);
-        mode = 0666 & ~mask;
+        mode_ = 0666 & ~mask;
     }
 
-    TempFile temp;
     std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    temp.fd_ = ::mkstemp(name.data());
-    if (temp.fd_ < 0) {
+    fd_ = ::mkstemp(name.data());
+    if (fd_ < 0) {
         error = ErrnoText("cannot create a temporary file in the folder", errno);
         return false;
     }
-    temp.path_ = name.data();
+    tempPath_ = name.data();
+    target_ = target.string();
+    folder_ = folder.string();
+    written_ = 0;
+    return true;
+}
 
+bool AtomicFileWriter::Write(std::string_view bytes, std::string& error) {
+    if (fd_ < 0) {
+        error = "cannot write the file: it is not open";
+        return false;
+    }
     const char* p = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
-        ssize_t n = ::write(temp.fd_, p, left);
+        ssize_t n = ::write(fd_, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
             error = ErrnoText("cannot write the file", errno);
@@ -136,32 +142,53 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (::fchmod(temp.fd_, mode) != 0) {
+#ifdef SYNC_FILE_RANGE_WRITE
+    // Start putting what is written on the disk while the rest is being made; Commit still
+    // flushes the whole file. Only a hint: a failure here is left to Commit's flush to report.
+    if (!bytes.empty()) {
+        ::sync_file_range(fd_, static_cast<off_t>(written_), static_cast<off_t>(bytes.size()), SYNC_FILE_RANGE_WRITE);
+    }
+#endif
+    written_ += bytes.size();
+    return true;
+}
+
+bool AtomicFileWriter::Commit(std::string& error) {
+    if (fd_ < 0) {
+        error = "cannot write the file: it is not open";
+        return false;
+    }
+    if (::fchmod(fd_, mode_) != 0) {
         error = ErrnoText("cannot set the file permissions", errno);
         return false;
     }
-    if (::fsync(temp.fd_) != 0) {
+    if (::fsync(fd_) != 0) {
         error = ErrnoText("cannot flush the file to disk", errno);
         return false;
     }
-    int fd = temp.fd_;
-    temp.fd_ = -1;
+    int fd = fd_;
+    fd_ = -1;
     if (::close(fd) != 0) {
         error = ErrnoText("cannot write the file", errno);
         return false;
     }
-    if (::rename(temp.path_.c_str(), target.c_str()) != 0) {
+    if (::rename(tempPath_.c_str(), target_.c_str()) != 0) {
         error = ErrnoText("cannot replace the file", errno);
         return false;
     }
-    temp.path_.clear();
+    tempPath_.clear();
     // Make the rename itself durable; a failure here no longer endangers either version.
-    int dirfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dirfd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirfd >= 0) {
         ::fsync(dirfd);
         ::close(dirfd);
     }
     return true;
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
+    AtomicFileWriter file;
+    return file.Open(path, error) && file.Write(bytes, error) && file.Commit(error);
 }
 
 }  // namespace velmarik::wholefile

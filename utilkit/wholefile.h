@@ -22,4 +22,28 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& err
 // when anything fails; the old file is then untouched and no temporary file is left behind.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
 
+// The same save with the bytes given piece by piece, as they are made: Open creates the temporary
+// file, Write appends to it (and starts putting it on the disk), Commit flushes it and renames it
+// over the target. Each returns false with `error` set when it fails; a writer destroyed without
+// a successful Commit removes its temporary file and leaves the old file as it was.
+class AtomicFileWriter {
+public:
+    AtomicFileWriter() = default;
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+    ~AtomicFileWriter();
+
+    bool Open(const std::string& path, std::string& error);
+    bool Write(std::string_view bytes, std::string& error);
+    bool Commit(std::string& error);
+
+private:
+    int fd_ = -1;
+    unsigned mode_ = 0;
+    std::size_t written_ = 0;
+    std::string tempPath_;  // removed on destruction until the rename has gone through
+    std::string target_;
+    std::string folder_;
+};
+
 }  // namespace velmarik::wholefile

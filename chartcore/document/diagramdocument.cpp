@@ -1,11 +1,10 @@
 #include "chartcore/document/diagramdocument.h"
 
 #include <cstring>
-#include <deque>
-#include <unordered_map>
 #include <utility>
 
 #include "utilkit/wholefile.h"
+#include "chartcore/document/documentwriter.h"
 #include "chartcore/document/modelxml.h"
 #include "chartcore/document/operationsxml.h"
 #include "chartcore/document/xmlfields.h"
@@ -28,56 +27,6 @@ pugi::xml_node RootOf(const pugi::xml_document& doc) {
         throw DocumentReadError(std::move(e));
     }
     return root;
-}
-
-// Text content escaped for the file. A CR would not survive an XML reader's line-end handling,
-// and control characters are not allowed raw, so they go out as character references.
-void AppendEscaped(std::string& out, std::string_view text) {
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '\t':
-            case '\n': out += c; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    out += "&#";
-                    out += std::to_string(static_cast<int>(c));
-                    out += ';';
-                } else {
-                    out += c;
-                }
-        }
-    }
-}
-
-// One element and its descendants, indented two blanks per level, each line ended by CR LF.
-// Elements nest only as deep as the layout does, so the recursion is shallow.
-void AppendElementText(std::string& out, pugi::xml_node e, int depth) {
-    out.append(static_cast<std::size_t>(depth) * 2, ' ');
-    out += '<';
-    out += e.name();
-    pugi::xml_node child = docxml::FirstElement(e);
-    if (child) {
-        out += ">\r\n";
-        for (; child; child = docxml::NextElement(child)) AppendElementText(out, child, depth + 1);
-        out.append(static_cast<std::size_t>(depth) * 2, ' ');
-        out += "</";
-        out += e.name();
-        out += ">\r\n";
-        return;
-    }
-    std::string_view text = docxml::TextOf(e);
-    if (text.empty()) {
-        out += " />\r\n";
-        return;
-    }
-    out += '>';
-    AppendEscaped(out, text);
-    out += "</";
-    out += e.name();
-    out += ">\r\n";
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
@@ -203,81 +152,6 @@ ParseBuffer PrepareText(std::string_view bytes, docxml::LineIndex& lines) {
     return buffer;
 }
 
-bool IsAscii(std::string_view text) {
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    }
-    return true;
-}
-
-// Writes the file bytes straight from the DOM, with the same layout as ToText. Element names and
-// non-ASCII texts repeat all over a diagram (station names in every train), so each distinct one
-// is converted to CP932 once.
-class FileBytesWriter {
-public:
-    explicit FileBytesWriter(std::string& out) : out_(out) {}
-
-    bool Element(pugi::xml_node e, int depth) {
-        const std::string* name = Converted(e.name(), true);
-        if (!name) return false;
-        out_.append(static_cast<std::size_t>(depth) * 2, ' ');
-        out_ += '<';
-        out_ += *name;
-        pugi::xml_node child = docxml::FirstElement(e);
-        if (child) {
-            out_ += ">\r\n";
-            for (; child; child = docxml::NextElement(child)) {
-                if (!Element(child, depth + 1)) return false;
-            }
-            out_.append(static_cast<std::size_t>(depth) * 2, ' ');
-        } else {
-            std::string_view text = docxml::TextOf(e);
-            if (text.empty()) {
-                out_ += " />\r\n";
-                return true;
-            }
-            out_ += '>';
-            if (IsAscii(text)) {
-                AppendEscaped(out_, text);
-            } else {
-                escaped_.clear();
-                AppendEscaped(escaped_, text);
-                const std::string* t = Converted(escaped_, false);
-                if (!t) return false;
-                out_ += *t;
-            }
-        }
-        out_ += "</";
-        out_ += *name;
-        out_ += ">\r\n";
-        return true;
-    }
-
-    const std::string& Error() const { return error_; }
-
-private:
-    const std::string* Converted(std::string_view utf8, bool isName) {
-        auto& cache = isName ? names_ : texts_;
-        auto it = cache.find(utf8);
-        if (it != cache.end()) return &it->second;
-        cp932::TextResult r = cp932::FromUtf8WithCharacterReferences(utf8);
-        if (!r.ok()) {
-            error_ = r.error;
-            return nullptr;
-        }
-        // The key views a copy kept alive beside the maps.
-        const std::string& key = keys_.emplace_back(utf8);
-        return &cache.emplace(std::string_view(key), std::move(r.text)).first->second;
-    }
-
-    std::string& out_;
-    std::string escaped_;
-    std::string error_;
-    std::deque<std::string> keys_;
-    std::unordered_map<std::string_view, std::string> names_;
-    std::unordered_map<std::string_view, std::string> texts_;
-};
-
 }  // namespace
 
 std::unique_ptr<pugi::xml_document> Build(const ConstDiagramParts& parts) {
@@ -285,16 +159,8 @@ std::unique_ptr<pugi::xml_document> Build(const ConstDiagramParts& parts) {
     pugi::xml_node decl = doc->append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
     decl.append_attribute("encoding") = "shift-jis";
-    pugi::xml_node root = doc->append_child("Velmarik");
-    docxml::AppendText(root, "Version", docxml::kCurrentVersionText);
-    docxml::GetXml(docxml::AppendElement(root, "DiagramSetting"), parts.dgsetting);
-    docxml::GetXml(docxml::AppendElement(root, "TimetableSetting"), parts.tmsetting);
-    docxml::GetXml(docxml::AppendElement(root, "AutomaticTrainSetting"), parts.autotraininfo);
-    pugi::xml_node lines = docxml::AppendElement(root, "Lines");
-    for (const auto& line : parts.lines) docxml::GetXml(lines, *line);
-    docxml::GetXml(docxml::AppendElement(root, "Trains"), parts.trains);
-    docxml::GetXml(docxml::AppendElement(root, "CarManagement"), parts.carmgmt);
-    docxml::GetXml(docxml::AppendElement(root, "TrainSplitMerge"), parts.splitmerge);
+    docxml::DomWriter writer(*doc);
+    GetXml(writer, parts);
     return doc;
 }
 
@@ -406,39 +272,6 @@ void MoveInto(DiagramContent& content, const DiagramParts& target) {
     target.carmgmt = std::move(content.carmgmt);
     if (content.hasSplitMerge) target.splitmerge = std::move(content.splitmerge);
     content = DiagramContent{};
-}
-
-bool FileBytes(const pugi::xml_document& doc, std::string& bytes, std::string& error) {
-    bytes.clear();
-    bytes += "<?xml version=\"1.0\" encoding=\"shift-jis\"?>\r\n";
-    FileBytesWriter writer(bytes);
-    for (pugi::xml_node e = docxml::FirstElement(doc); e; e = docxml::NextElement(e)) {
-        if (!writer.Element(e, 0)) {
-            error = writer.Error();
-            bytes.clear();
-            return false;
-        }
-    }
-    return true;
-}
-
-bool SaveFile(const std::string& path, const pugi::xml_document& doc, DocumentError& error) {
-    error.Clear();
-    error.file = path;
-    std::string bytes;
-    if (!FileBytes(doc, bytes, error.reason)) return false;
-    if (!wholefile::WriteFileAtomically(path, bytes, error.reason)) return false;
-    error.Clear();
-    return true;
-}
-
-std::string ToText(const pugi::xml_document& doc) {
-    std::string out;
-    out += "<?xml version=\"1.0\" encoding=\"shift-jis\"?>\r\n";
-    for (pugi::xml_node e = docxml::FirstElement(doc); e; e = docxml::NextElement(e)) {
-        AppendElementText(out, e, 0);
-    }
-    return out;
 }
 
 bool EncodeForFile(std::string_view utf8Text, std::string& bytes, std::string& error) {

@@ -23,13 +23,13 @@ constexpr auto kMaxOperationDateType = OperationDateType::SpDateNoOperation;
 
 // ---- Train kinds and settings ----
 
-pugi::xml_node GetXml(pugi::xml_node parent, const TrainTypeSetting& setting) {
-    pugi::xml_node e = AppendElement(parent, "列車種別明細");
-    AppendText(e, "列車種別名", setting.Type());
-    AppendColor(e, "描画色", setting.DrwColor());
-    AppendEnum(e, "線種", setting.LnType());
-    AppendEnum(e, "停車通過", setting.StpPsType());
-    return e;
+void GetXml(ElementWriter& w, const TrainTypeSetting& setting) {
+    w.Open("列車種別明細");
+    w.Text("列車種別名", setting.Type());
+    w.ColorValue("描画色", setting.DrwColor());
+    w.EnumValue("線種", setting.LnType());
+    w.EnumValue("停車通過", setting.StpPsType());
+    w.Close();
 }
 
 void SetXml(pugi::xml_node element, TrainTypeSetting& setting) {
@@ -40,19 +40,20 @@ void SetXml(pugi::xml_node element, TrainTypeSetting& setting) {
     setting.SetStpPsType(r.EnumValue("停車通過", kMaxStopPassType));
 }
 
-pugi::xml_node GetXml(pugi::xml_node parent, const DiagramSetting& setting) {
-    pugi::xml_node e = AppendElement(parent, "ダイヤグラム設定");
-    AppendInt(e, "何分目か", setting.Scale());
-    AppendInt(e, "倍率", setting.Zoom());
-    AppendInt(e, "開始時刻", setting.StartHour());
-    AppendInt(e, "終了時刻", setting.EndHour());
-    AppendBool(e, "小さい列車番号", setting.bSmallTrnID());
-    AppendBool(e, "小さい停車記号の円", setting.bSmallStopCircle());
-    AppendInt(e, "デフォルトの列車種別", setting.DefaultTrainType());
-    AppendBool(e, "車両運用の描画", setting.bCarMgmt());
-    pugi::xml_node kinds = AppendElement(e, "列車種別");
-    for (const TrainTypeSetting* kind : setting.GetTrainTypeSettings()) GetXml(kinds, *kind);
-    return e;
+void GetXml(ElementWriter& w, const DiagramSetting& setting) {
+    w.Open("ダイヤグラム設定");
+    w.Int("何分目か", setting.Scale());
+    w.Int("倍率", setting.Zoom());
+    w.Int("開始時刻", setting.StartHour());
+    w.Int("終了時刻", setting.EndHour());
+    w.Bool("小さい列車番号", setting.bSmallTrnID());
+    w.Bool("小さい停車記号の円", setting.bSmallStopCircle());
+    w.Int("デフォルトの列車種別", setting.DefaultTrainType());
+    w.Bool("車両運用の描画", setting.bCarMgmt());
+    w.Open("列車種別");
+    for (const TrainTypeSetting* kind : setting.GetTrainTypeSettings()) GetXml(w, *kind);
+    w.Close();
+    w.Close();
 }
 
 void SetXml(pugi::xml_node element, DiagramSetting& setting, float version) {
@@ -75,11 +76,11 @@ void SetXml(pugi::xml_node element, DiagramSetting& setting, float version) {
     setting.UpdateTrainTypeSetting(kinds);
 }
 
-pugi::xml_node GetXml(pugi::xml_node parent, const TimetableSetting& setting) {
-    pugi::xml_node e = AppendElement(parent, "時刻表設定");
-    AppendBool(e, "運転停車表示タイプ", setting.OperationalStopType());
-    AppendBool(e, "秒表示タイプ", setting.SecondDisplayType());
-    return e;
+void GetXml(ElementWriter& w, const TimetableSetting& setting) {
+    w.Open("時刻表設定");
+    w.Bool("運転停車表示タイプ", setting.OperationalStopType());
+    w.Bool("秒表示タイプ", setting.SecondDisplayType());
+    w.Close();
 }
 
 void SetXml(pugi::xml_node element, TimetableSetting& setting) {
@@ -90,16 +91,16 @@ void SetXml(pugi::xml_node element, TimetableSetting& setting) {
 
 // ---- Stations and lines ----
 
-pugi::xml_node GetXml(pugi::xml_node parent, const StationItem& station) {
-    pugi::xml_node e = AppendElement(parent, "駅明細");
-    AppendText(e, "駅名", station.Name());
-    AppendFloat(e, "距離", station.Distance());
-    AppendBool(e, "到着", station.Arrival());
-    AppendBool(e, "出発", station.Departure());
-    AppendEnum(e, "線種", station.LnType());
-    AppendEnum(e, "駅種別", station.StnType());
-    AppendText(e, "配線図のリンク先", station.LinkedDrawingPath());
-    return e;
+void GetXml(ElementWriter& w, const StationItem& station) {
+    w.Open("駅明細");
+    w.Text("駅名", station.Name());
+    w.Float("距離", station.Distance());
+    w.Bool("到着", station.Arrival());
+    w.Bool("出発", station.Departure());
+    w.EnumValue("線種", station.LnType());
+    w.EnumValue("駅種別", station.StnType());
+    w.Text("配線図のリンク先", station.LinkedDrawingPath());
+    w.Close();
 }
 
 void SetXml(pugi::xml_node element, StationItem& station, float version) {
@@ -126,19 +127,20 @@ void SetXml(pugi::xml_node element, StationInfo& stations, float version) {
     }
 }
 
-pugi::xml_node GetXml(pugi::xml_node parent, const LineInfo& line) {
-    pugi::xml_node e = AppendElement(parent, "LineInfo");
-    AppendText(e, "名称", line.Name());
-    AppendText(e, "開始駅名", line.StartStnName());
-    AppendText(e, "終了駅名", line.EndStnName());
-    AppendFloat(e, "開始距離", line.StartDis());
-    AppendFloat(e, "終了距離", line.EndDis());
-    pugi::xml_node items = AppendElement(e, "StationItems");
+void GetXml(ElementWriter& w, const LineInfo& line) {
+    w.Open("LineInfo");
+    w.Text("名称", line.Name());
+    w.Text("開始駅名", line.StartStnName());
+    w.Text("終了駅名", line.EndStnName());
+    w.Float("開始距離", line.StartDis());
+    w.Float("終了距離", line.EndDis());
+    w.Open("StationItems");
     const StationInfo& stations = line.GetStationInfo();
     for (const std::string& name : stations.GetStationNames()) {
-        if (const StationItem* station = stations.GetStationFromName(name)) GetXml(items, *station);
+        if (const StationItem* station = stations.GetStationFromName(name)) GetXml(w, *station);
     }
-    return e;
+    w.Close();
+    w.Close();
 }
 
 void SetXml(pugi::xml_node element, LineInfo& line, float version) {
@@ -153,13 +155,13 @@ void SetXml(pugi::xml_node element, LineInfo& line, float version) {
 
 // ---- Trains ----
 
-pugi::xml_node GetXml(pugi::xml_node parent, const TimetableItem& item) {
-    pugi::xml_node e = AppendElement(parent, "時刻明細");
-    AppendText(e, "駅名", item.StationName());
-    AppendDateTime(e, "発車時刻", item.Time());
-    AppendDuration(e, "停車時間", item.StpTime());
-    AppendEnum(e, "停車種類", item.StpType());
-    return e;
+void GetXml(ElementWriter& w, const TimetableItem& item) {
+    w.Open("時刻明細");
+    w.Text("駅名", item.StationName());
+    w.Time("発車時刻", item.Time());
+    w.Duration("停車時間", item.StpTime());
+    w.EnumValue("停車種類", item.StpType());
+    w.Close();
 }
 
 void SetXml(pugi::xml_node element, TimetableItem& item) {
@@ -171,25 +173,26 @@ void SetXml(pugi::xml_node element, TimetableItem& item) {
     item = TimetableItem(std::move(name), time, stpTime, stpType);
 }
 
-pugi::xml_node GetXml(pugi::xml_node parent, const TrainItem& train) {
-    pugi::xml_node e = AppendElement(parent, "列車明細");
-    AppendText(e, "列車番号", train.ID());
-    AppendText(e, "列車名", train.Name());
-    AppendInt(e, "列車号番号", train.NameNum());
-    AppendInt(e, "列車種別", train.Type());
-    AppendEnum(e, "動力種別", train.PwType());
-    AppendEnum(e, "輸送種別", train.TrptType());
-    AppendEnum(e, "運転日", train.OpDateType());
-    AppendBool(e, "他線へ直通_起点側", train.ToOther_Begin());
-    AppendBool(e, "他線へ直通_起点側_反転", train.ToOther_Begin_Reverse());
-    AppendBool(e, "他線へ直通_終点側", train.ToOther_End());
+void GetXml(ElementWriter& w, const TrainItem& train) {
+    w.Open("列車明細");
+    w.Text("列車番号", train.ID());
+    w.Text("列車名", train.Name());
+    w.Int("列車号番号", train.NameNum());
+    w.Int("列車種別", train.Type());
+    w.EnumValue("動力種別", train.PwType());
+    w.EnumValue("輸送種別", train.TrptType());
+    w.EnumValue("運転日", train.OpDateType());
+    w.Bool("他線へ直通_起点側", train.ToOther_Begin());
+    w.Bool("他線へ直通_起点側_反転", train.ToOther_Begin_Reverse());
+    w.Bool("他線へ直通_終点側", train.ToOther_End());
     // The end-side reverse flag has always been stored under the begin-side name; readers take
     // the two by position.
-    AppendBool(e, "他線へ直通_起点側_反転", train.ToOther_End_Reverse());
-    AppendBool(e, "他線へ直通_中間部", train.ToOther_Middle());
-    pugi::xml_node entries = AppendElement(e, "時刻表要素");
-    for (const auto& [name, item] : train.GetTimetables()) GetXml(entries, item);
-    return e;
+    w.Bool("他線へ直通_起点側_反転", train.ToOther_End_Reverse());
+    w.Bool("他線へ直通_中間部", train.ToOther_Middle());
+    w.Open("時刻表要素");
+    for (const auto& [name, item] : train.GetTimetables()) GetXml(w, item);
+    w.Close();
+    w.Close();
 }
 
 void SetXml(pugi::xml_node element, TrainItem& train, float version) {
@@ -225,13 +228,15 @@ void SetXml(pugi::xml_node element, TrainItem& train, float version) {
     }
 }
 
-pugi::xml_node GetXml(pugi::xml_node parent, const TrainInfo& trains) {
-    pugi::xml_node e = AppendElement(parent, "TrainItems");
-    pugi::xml_node down = AppendElement(e, "TrainsDown");
-    for (const auto& train : trains.GetTrains(true)) GetXml(down, *train);
-    pugi::xml_node up = AppendElement(e, "TrainsUp");
-    for (const auto& train : trains.GetTrains(false)) GetXml(up, *train);
-    return e;
+void GetXml(ElementWriter& w, const TrainInfo& trains) {
+    w.Open("TrainItems");
+    w.Open("TrainsDown");
+    for (const auto& train : trains.GetTrains(true)) GetXml(w, *train);
+    w.Close();
+    w.Open("TrainsUp");
+    for (const auto& train : trains.GetTrains(false)) GetXml(w, *train);
+    w.Close();
+    w.Close();
 }
 
 void ReadTrainList(pugi::xml_node container, TrainInfo& trains, bool bIsDown, float version) {

@@ -1,10 +1,11 @@
-// The document elements of the model records: each record's element written by GetXml under a
-// parent and read back by SetXml from its element, by position. Readers that depend on the
+// The document elements of the model records: each record's element written by GetXml to an
+// element writer and read back by SetXml from its element, by position. Readers that depend on the
 // document's version take it as an argument.
 #pragma once
 
 #include <pugixml.hpp>
 
+#include "chartcore/document/elementwriter.h"
 #include "chartcore/model/diagramsetting.h"
 #include "chartcore/model/lineinfo.h"
 #include "chartcore/model/stationinfo.h"
@@ -24,15 +25,15 @@ inline constexpr float kVersionSmallCircle = 2.3f;    // small stop circle from 
 inline constexpr float kVersionDrawingPath = 2.5f;    // station drawing path from this one on
 inline constexpr const char* kCurrentVersionText = "2.5";
 
-// Each GetXml appends the record's element to the parent and returns it.
-pugi::xml_node GetXml(pugi::xml_node parent, const TrainTypeSetting& setting);
-pugi::xml_node GetXml(pugi::xml_node parent, const DiagramSetting& setting);
-pugi::xml_node GetXml(pugi::xml_node parent, const TimetableSetting& setting);
-pugi::xml_node GetXml(pugi::xml_node parent, const StationItem& station);
-pugi::xml_node GetXml(pugi::xml_node parent, const LineInfo& line);
-pugi::xml_node GetXml(pugi::xml_node parent, const TimetableItem& item);
-pugi::xml_node GetXml(pugi::xml_node parent, const TrainItem& train);
-pugi::xml_node GetXml(pugi::xml_node parent, const TrainInfo& trains);
+// Each GetXml writes the record's element, with everything below it, to the writer.
+void GetXml(ElementWriter& w, const TrainTypeSetting& setting);
+void GetXml(ElementWriter& w, const DiagramSetting& setting);
+void GetXml(ElementWriter& w, const TimetableSetting& setting);
+void GetXml(ElementWriter& w, const StationItem& station);
+void GetXml(ElementWriter& w, const LineInfo& line);
+void GetXml(ElementWriter& w, const TimetableItem& item);
+void GetXml(ElementWriter& w, const TrainItem& train);
+void GetXml(ElementWriter& w, const TrainInfo& trains);
 
 // Each SetXml reads the record from its element (the one GetXml writes).
 void SetXml(pugi::xml_node element, TrainTypeSetting& setting);

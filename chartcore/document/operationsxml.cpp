@@ -12,19 +12,22 @@ namespace velmarik::docxml {
 
 namespace {
 
-void GetXmlTrainItems(pugi::xml_node container, const std::vector<AutomaticTrainItem>& items) {
+void GetXmlTrainItems(ElementWriter& w, const std::vector<AutomaticTrainItem>& items) {
     for (const AutomaticTrainItem& kind : items) {
-        pugi::xml_node e = AppendElement(container, "列車単位情報項目");
-        AppendText(e, "列車種別", kind.Type());
+        w.Open("列車単位情報項目");
+        w.Text("列車種別", kind.Type());
         // The container of the legs bears the same name as each leg.
-        pugi::xml_node legs = AppendElement(e, "時刻要素情報");
+        w.Open("時刻要素情報");
         for (const auto& [key, leg] : kind.GetAutoTimes()) {
-            pugi::xml_node l = AppendElement(legs, "時刻要素情報");
-            AppendText(l, "開始駅名", leg.StartStnName());
-            AppendText(l, "最終駅名", leg.EndStnName());
-            AppendDuration(l, "所要時間", leg.ReqTime());
-            AppendDuration(l, "停車時間", leg.StpTime());
+            w.Open("時刻要素情報");
+            w.Text("開始駅名", leg.StartStnName());
+            w.Text("最終駅名", leg.EndStnName());
+            w.Duration("所要時間", leg.ReqTime());
+            w.Duration("停車時間", leg.StpTime());
+            w.Close();
         }
+        w.Close();
+        w.Close();
     }
 }
 
@@ -52,25 +55,33 @@ void SetXmlTrainItems(pugi::xml_node container, std::vector<AutomaticTrainItem>&
 
 }  // namespace
 
-pugi::xml_node GetXml(pugi::xml_node parent, const AutomaticTrainInfo& info) {
-    pugi::xml_node e = AppendElement(parent, "自動列車追加用設定");
-    GetXmlTrainItems(AppendElement(e, "下り列車種別単位情報"), info.GetDownTrainItems());
-    GetXmlTrainItems(AppendElement(e, "上り列車種別単位情報"), info.GetUpTrainItems());
-    pugi::xml_node tracks = AppendElement(e, "線路本数情報");
+void GetXml(ElementWriter& w, const AutomaticTrainInfo& info) {
+    w.Open("自動列車追加用設定");
+    w.Open("下り列車種別単位情報");
+    GetXmlTrainItems(w, info.GetDownTrainItems());
+    w.Close();
+    w.Open("上り列車種別単位情報");
+    GetXmlTrainItems(w, info.GetUpTrainItems());
+    w.Close();
+    w.Open("線路本数情報");
     for (const AutomaticTrackItem& track : info.GetTrackItems()) {
-        pugi::xml_node t = AppendElement(tracks, "線路本数情報項目");
-        AppendText(t, "開始駅名", track.StartStnName());
-        AppendText(t, "終了駅名", track.EndStnName());
-        AppendInt(t, "線路本数", track.TrackCount());
+        w.Open("線路本数情報項目");
+        w.Text("開始駅名", track.StartStnName());
+        w.Text("終了駅名", track.EndStnName());
+        w.Int("線路本数", track.TrackCount());
+        w.Close();
     }
-    pugi::xml_node stations = AppendElement(e, "駅情報");
+    w.Close();
+    w.Open("駅情報");
     for (const auto& [name, station] : info.GetStationItems()) {
-        pugi::xml_node s = AppendElement(stations, "駅情報項目");
-        AppendText(s, "駅名", station.StationName());
-        AppendBool(s, "待避可能か", station.IsSidingPossible());
-        AppendBool(s, "交換可能か", station.IsExchangePossible());
+        w.Open("駅情報項目");
+        w.Text("駅名", station.StationName());
+        w.Bool("待避可能か", station.IsSidingPossible());
+        w.Bool("交換可能か", station.IsExchangePossible());
+        w.Close();
     }
-    return e;
+    w.Close();
+    w.Close();
 }
 
 void SetXml(pugi::xml_node element, AutomaticTrainInfo& info) {
@@ -106,15 +117,17 @@ void SetXml(pugi::xml_node element, AutomaticTrainInfo& info) {
 
 // ---- Vehicle rosters ----
 
-pugi::xml_node GetXml(pugi::xml_node parent, const CarManagementInfo& info) {
-    pugi::xml_node e = AppendElement(parent, "車両運用情報");
+void GetXml(ElementWriter& w, const CarManagementInfo& info) {
+    w.Open("車両運用情報");
     for (const CarManagementItem& roster : info.GetCarManagementItems()) {
-        pugi::xml_node item = AppendElement(e, "車両運用情報要素");
-        AppendText(item, "車両運用番号", roster.CarMgmtNumber());
-        pugi::xml_node ids = AppendElement(item, "列車番号");
-        for (const std::string& id : roster.GetTrainIDs()) AppendText(ids, "列車番号明細", id);
+        w.Open("車両運用情報要素");
+        w.Text("車両運用番号", roster.CarMgmtNumber());
+        w.Open("列車番号");
+        for (const std::string& id : roster.GetTrainIDs()) w.Text("列車番号明細", id);
+        w.Close();
+        w.Close();
     }
-    return e;
+    w.Close();
 }
 
 void SetXml(pugi::xml_node element, CarManagementInfo& info) {
@@ -134,17 +147,20 @@ void SetXml(pugi::xml_node element, CarManagementInfo& info) {
 
 // ---- Split and merge information ----
 
-pugi::xml_node GetXml(pugi::xml_node parent, const TrainSplitMergeInfo& info) {
-    pugi::xml_node e = AppendElement(parent, "分割併合情報");
+void GetXml(ElementWriter& w, const TrainSplitMergeInfo& info) {
+    w.Open("分割併合情報");
     for (const auto& [trnid, item] : info.GetTrnSplitMergeItemsDic()) {
-        pugi::xml_node entry = AppendElement(e, "TrainSplitMergeItem");
-        AppendText(entry, "列車番号", item.TrnID());
-        pugi::xml_node starts = AppendElement(entry, "開始駅リスト");
-        for (const std::string& name : item.GetStartStnNames()) AppendText(starts, "駅明細", name);
-        pugi::xml_node ends = AppendElement(entry, "終了駅リスト");
-        for (const std::string& name : item.GetEndStnNames()) AppendText(ends, "駅明細", name);
+        w.Open("TrainSplitMergeItem");
+        w.Text("列車番号", item.TrnID());
+        w.Open("開始駅リスト");
+        for (const std::string& name : item.GetStartStnNames()) w.Text("駅明細", name);
+        w.Close();
+        w.Open("終了駅リスト");
+        for (const std::string& name : item.GetEndStnNames()) w.Text("駅明細", name);
+        w.Close();
+        w.Close();
     }
-    return e;
+    w.Close();
 }
 
 namespace {

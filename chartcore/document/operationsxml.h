@@ -4,15 +4,16 @@
 
 #include <pugixml.hpp>
 
+#include "chartcore/document/elementwriter.h"
 #include "chartcore/operations/automatictraininfo.h"
 #include "chartcore/operations/carmanagementinfo.h"
 #include "chartcore/operations/trainsplitmergeinfo.h"
 
 namespace velmarik::docxml {
 
-pugi::xml_node GetXml(pugi::xml_node parent, const AutomaticTrainInfo& info);
-pugi::xml_node GetXml(pugi::xml_node parent, const CarManagementInfo& info);
-pugi::xml_node GetXml(pugi::xml_node parent, const TrainSplitMergeInfo& info);
+void GetXml(ElementWriter& w, const AutomaticTrainInfo& info);
+void GetXml(ElementWriter& w, const CarManagementInfo& info);
+void GetXml(ElementWriter& w, const TrainSplitMergeInfo& info);
 
 // Empties all four lists first; a repeated leg of one kind or a repeated station fails.
 void SetXml(pugi::xml_node element, AutomaticTrainInfo& info);

@@ -28,37 +28,9 @@ std::string_view RequiredText(pugi::xml_node node) {
 
 }  // namespace
 
-pugi::xml_node AppendElement(pugi::xml_node parent, const char* name) {
-    return parent.append_child(name);
-}
-
 void AppendText(pugi::xml_node parent, const char* name, std::string_view text) {
     pugi::xml_node e = parent.append_child(name);
     if (!text.empty()) e.append_child(pugi::node_pcdata).set_value(text.data(), text.size());
-}
-
-void AppendInt(pugi::xml_node parent, const char* name, long long value) {
-    AppendText(parent, name, textformat::FormatInt(value));
-}
-
-void AppendBool(pugi::xml_node parent, const char* name, bool value) {
-    AppendText(parent, name, value ? "True" : "False");
-}
-
-void AppendFloat(pugi::xml_node parent, const char* name, float value) {
-    AppendText(parent, name, textformat::FormatGeneral(value));
-}
-
-void AppendDateTime(pugi::xml_node parent, const char* name, DateTime value) {
-    AppendText(parent, name, textformat::FormatDocumentDateTime(value));
-}
-
-void AppendDuration(pugi::xml_node parent, const char* name, TimeSpan value) {
-    AppendText(parent, name, textformat::FormatDuration(value));
-}
-
-void AppendColor(pugi::xml_node parent, const char* name, Color value) {
-    AppendText(parent, name, textformat::FormatColor(value));
 }
 
 std::string NodePath(pugi::xml_node node) {

@@ -16,20 +16,8 @@ namespace velmarik::docxml {
 
 // ---- Writing ----
 
-// A new child element; the name is copied.
-pugi::xml_node AppendElement(pugi::xml_node parent, const char* name);
 // A child element holding the text; an empty text gives an element without content.
 void AppendText(pugi::xml_node parent, const char* name, std::string_view text);
-void AppendInt(pugi::xml_node parent, const char* name, long long value);
-void AppendBool(pugi::xml_node parent, const char* name, bool value);
-void AppendFloat(pugi::xml_node parent, const char* name, float value);
-void AppendDateTime(pugi::xml_node parent, const char* name, DateTime value);
-void AppendDuration(pugi::xml_node parent, const char* name, TimeSpan value);
-void AppendColor(pugi::xml_node parent, const char* name, Color value);
-template <class Enum>
-void AppendEnum(pugi::xml_node parent, const char* name, Enum value) {
-    AppendInt(parent, name, static_cast<long long>(value));
-}
 
 // ---- Reading ----
 

@@ -98,6 +98,9 @@ public:
     // chartcore/facade/chartcoreinterface_document.cpp) ----
     // The whole diagram as a new document: the declaration and the eight sections.
     std::unique_ptr<pugi::xml_document> GetXmlDocument() const;
+    // The bytes a save writes, made straight from the model (the same as the file bytes of
+    // GetXmlDocument). False with `error` set when a text is not valid UTF-8.
+    bool GetFileBytes(std::string& bytes, std::string& error) const;
     // Reads a current-layout document; false, with nothing changed, when the root's first child
     // holds no version number. Throws DocumentReadError when the document cannot be read, and the
     // model is then left as it was.

@@ -2,6 +2,7 @@
 #include <pugixml.hpp>
 
 #include "chartcore/document/diagramdocument.h"
+#include "chartcore/document/documentwriter.h"
 #include "chartcore/facade/chartcoreinterface.h"
 #include "chartcore/operations/automatictraininfo.h"
 #include "chartcore/operations/carmanagementlib.h"
@@ -16,12 +17,22 @@ DiagramParts PartsOf(LineList& lines, TrainInfo& trains, DiagramSetting& dg, Tim
     return {lines, trains, dg, tm, autoinfo, cars.CarMgmtInfo(), cars.TrnSplitMergeInfo()};
 }
 
+ConstDiagramParts ConstPartsOf(const LineList& lines, const TrainInfo& trains, const DiagramSetting& dg,
+                               const TimetableSetting& tm, const AutomaticTrainInfo& autoinfo,
+                               const CarManagementLib& cars) {
+    return {lines, trains, dg, tm, autoinfo, cars.CarMgmtInfo(), cars.TrnSplitMergeInfo()};
+}
+
 }  // namespace
 
 std::unique_ptr<pugi::xml_document> ChartCoreInterface::GetXmlDocument() const {
-    const CarManagementLib& cars = *carMgmtLib_;
-    return diagramdocument::Build({lineInfoList_, trainInfo_, dgsetting_, tmsetting_, *autotraininfo_,
-                                   cars.CarMgmtInfo(), cars.TrnSplitMergeInfo()});
+    return diagramdocument::Build(
+        ConstPartsOf(lineInfoList_, trainInfo_, dgsetting_, tmsetting_, *autotraininfo_, *carMgmtLib_));
+}
+
+bool ChartCoreInterface::GetFileBytes(std::string& bytes, std::string& error) const {
+    return diagramdocument::FileBytes(
+        ConstPartsOf(lineInfoList_, trainInfo_, dgsetting_, tmsetting_, *autotraininfo_, *carMgmtLib_), bytes, error);
 }
 
 // Both readers fill a separate DiagramContent and take it over only once the whole document has
@@ -79,8 +90,10 @@ bool ChartCoreInterface::OnOpenFile(const std::string& filename) {
 
 bool ChartCoreInterface::OnSave(const std::string& filename) {
     lastDocumentError_.Clear();
-    std::unique_ptr<pugi::xml_document> doc = GetXmlDocument();
-    if (!diagramdocument::SaveFile(filename, *doc, lastDocumentError_)) return false;
+    // Written straight from the model: the same bytes as the document GetXmlDocument builds.
+    const ConstDiagramParts parts =
+        ConstPartsOf(lineInfoList_, trainInfo_, dgsetting_, tmsetting_, *autotraininfo_, *carMgmtLib_);
+    if (!diagramdocument::SaveFile(filename, parts, lastDocumentError_)) return false;
     modified_ = false;
     return true;
 }

@@ -12,33 +12,20 @@
 #include <string>
 #include <vector>
 
+#include "support/tempfolder.h"
+
 namespace velmarik {
 namespace {
 
 namespace fs = std::filesystem;
 
-class WholeFileTest : public ::testing::Test {
+class WholeFileTest : public TempFolderTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "velmarik-wholefile-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     static void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
     static std::string Read(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fs::path dir;
 };
 
 TEST_F(WholeFileTest, ReplacesContentKeepingPermissionsAndLeavesNoTemporaryFile) {
@@ -82,6 +69,31 @@ TEST_F(WholeFileTest, FailedWriteLeavesOldFileIntact) {
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
     EXPECT_EQ(Read(file), "the old diagram");
     EXPECT_EQ(Entries(), std::vector<std::string>{"diagram.xml"});
+}
+
+// A file written piece by piece takes the pieces' place only at the commit; a writer given up
+// before it leaves the old file and no temporary one.
+TEST_F(WholeFileTest, PiecesReplaceTheFileOnlyWhenCommitted) {
+    const fs::path file = dir / "diagram.xml";
+    Write(file, "the old diagram");
+    std::string error;
+    {
+        wholefile::AtomicFileWriter writer;
+        ASSERT_TRUE(writer.Open(file.string(), error)) << error;
+        ASSERT_TRUE(writer.Write("half of a new", error)) << error;
+        EXPECT_EQ(Read(file), "the old diagram");
+    }
+    EXPECT_EQ(Read(file), "the old diagram");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"diagram.xml"});
+
+    wholefile::AtomicFileWriter writer;
+    ASSERT_TRUE(writer.Open(file.string(), error)) << error;
+    EXPECT_FALSE(writer.Open(file.string(), error));
+    ASSERT_TRUE(writer.Write("the new ", error) && writer.Write("", error) && writer.Write("diagram", error)) << error;
+    ASSERT_TRUE(writer.Commit(error)) << error;
+    EXPECT_EQ(Read(file), "the new diagram");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"diagram.xml"});
+    EXPECT_FALSE(writer.Write("more", error));
 }
 
 TEST_F(WholeFileTest, RefusesFolderAndMissingFolder) {

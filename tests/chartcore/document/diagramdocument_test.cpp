@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "utilkit/wholefile.h"
+#include "chartcore/document/documentwriter.h"
 #include "chartcore/document/xmlfields.h"
 
 namespace velmarik {
@@ -26,14 +27,16 @@ void LoadInto(const std::string& path, DiagramContent& content) {
     diagramdocument::Read(doc, content);
 }
 
-// The file bytes of a diagram. Both ways of making them (the UTF-8 text encoded as a whole, and
-// the one-pass writer that saving uses) must agree.
+// The file bytes of a diagram. Every way of making them (the UTF-8 text of the DOM encoded as a
+// whole, the DOM's file bytes, and the model's, which saving uses) must agree.
 std::string SavedBytes(const DiagramContent& content) {
     auto doc = diagramdocument::Build(content.Parts());
-    std::string bytes, direct, error;
+    std::string bytes, direct, fromModel, error;
     EXPECT_TRUE(diagramdocument::EncodeForFile(diagramdocument::ToText(*doc), bytes, error)) << error;
     EXPECT_TRUE(diagramdocument::FileBytes(*doc, direct, error)) << error;
+    EXPECT_TRUE(diagramdocument::FileBytes(content.Parts(), fromModel, error)) << error;
     EXPECT_EQ(direct, bytes);
+    EXPECT_EQ(fromModel, bytes);
     return bytes;
 }
 
