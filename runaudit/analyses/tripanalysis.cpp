@@ -298,10 +298,16 @@ TripTrainTable::TripTrainTable(const ChartCoreInterface& dgInfoIntfc, int nThrea
     for (const std::string& name : dgInfoIntfc.GetAllStationNames()) intern(name);
     std::vector<std::pair<const TrainItem*, Train*>> all;
     for (bool down : {true, false})
-        for (const auto& t : dgInfoIntfc.GetTrainInfo().GetTrains(down)) {
-            for (const auto& entry : t->GetTimetables()) intern(entry.first);
-            all.emplace_back(t.get(), &trains_[t.get()]);
-        }
+        for (const auto& t : dgInfoIntfc.GetTrainInfo().GetTrains(down)) all.emplace_back(t.get(), &trains_[t.get()]);
+    // The names of the timetables that are no station name (next to none), found on the threads
+    // and numbered in train and entry order, as one pass over the trains would.
+    std::vector<std::vector<const std::string*>> others(all.size());
+    workthreads::ForEach(nThreads, static_cast<int>(all.size()), [&](int k) {
+        for (const auto& entry : all[static_cast<std::size_t>(k)].first->GetTimetables())
+            if (index_.find(entry.first) == index_.end()) others[static_cast<std::size_t>(k)].push_back(&entry.first);
+    });
+    for (const auto& names : others)
+        for (const std::string* name : names) intern(*name);
     // Each train's arrays by one thread; the names and the map are complete before.
     workthreads::ForEach(nThreads, static_cast<int>(all.size()), [&](int k) {
         const TrainItem& train = *all[static_cast<std::size_t>(k)].first;
