@@ -108,6 +108,9 @@ struct TripAnalysis::TrainData {
     const DateTime* dpt = nullptr;
     const DateTime* arr = nullptr;
     std::size_t stationCount = 0;
+    // Its previous stop before the end station of search number prevStopSearch.
+    mutable int prevStopSearch = -1;
+    mutable int prevStopOfEnd = -1;
     std::vector<std::uint8_t> ownFlags;
     std::vector<DateTime> ownDpt;
     std::vector<DateTime> ownArr;
@@ -126,9 +129,6 @@ struct TripAnalysis::TrainData {
         bool bDone = false;
     };
     std::unordered_map<int, Following> following;
-    // Its previous stop before the end station of search number prevStopSearch.
-    mutable int prevStopSearch = -1;
-    mutable int prevStopOfEnd = -1;
 
     std::uint8_t Flags(int id) const {
         return id >= 0 && static_cast<std::size_t>(id) < stationCount ? flags[static_cast<std::size_t>(id)] : 0;
@@ -154,6 +154,9 @@ struct TripAnalysis::SearchData {
     std::vector<float> distance;
     std::vector<char> bDistanceKnown;
     std::unordered_map<const TrainItem*, std::unique_ptr<TrainData>> trains;
+    // The data of the shared table's trains side by side in the table's order (the searches walk
+    // the trains in list order), made when first asked for.
+    std::vector<TrainData> tableTrains;
     std::unordered_map<std::string, int> idKeys;
     // The train lists of both directions, as the searches walk them.
     std::vector<TrainData*> lists[2];
@@ -190,25 +193,31 @@ struct TripAnalysis::SearchData {
         return id >= 0 && static_cast<std::size_t>(id) < position.size() ? position[static_cast<std::size_t>(id)] : -1;
     }
     TrainData& Of(TrainItem& train) {
-        auto [it, added] = trains.try_emplace(&train);
-        if (added) {
-            it->second = std::make_unique<TrainData>();
-            TrainData& d = *it->second;
-            d.train = &train;
-            d.idKey = idKeys.emplace(train.ID(), static_cast<int>(idKeys.size())).first->second;
-            if (table) {
-                auto shared = table->trains_.find(&train);
-                if (shared != table->trains_.end()) {
-                    const TripTrainTable::Train& t = shared->second;
+        if (table) {
+            auto shared = table->trains_.find(&train);
+            if (shared != table->trains_.end()) {
+                const TripTrainTable::Train& t = shared->second;
+                if (tableTrains.empty()) tableTrains.resize(table->trains_.size());
+                TrainData& d = tableTrains[t.number];
+                if (!d.train) {
+                    d.train = &train;
+                    d.idKey = idKeys.emplace(train.ID(), static_cast<int>(idKeys.size())).first->second;
                     d.bPassenger = t.bPassenger;
                     d.terminal = t.terminal;
                     d.flags = t.flags.data();
                     d.dpt = t.dpt.data();
                     d.arr = t.arr.data();
                     d.stationCount = t.flags.size();
-                    return d;
                 }
+                return d;
             }
+        }
+        auto [it, added] = trains.try_emplace(&train);
+        if (added) {
+            it->second = std::make_unique<TrainData>();
+            TrainData& d = *it->second;
+            d.train = &train;
+            d.idKey = idKeys.emplace(train.ID(), static_cast<int>(idKeys.size())).first->second;
             d.bPassenger = train.TrptType() == TransportationType::PassengerType;
             const StartStopStationsInfo& info = train.GetStartStopStationsInfo();
             const std::string& terminal = train.IsDown() ? info.EndStnName() : info.StartStnName();
@@ -298,7 +307,11 @@ TripTrainTable::TripTrainTable(const ChartCoreInterface& dgInfoIntfc, int nThrea
     for (const std::string& name : dgInfoIntfc.GetAllStationNames()) intern(name);
     std::vector<std::pair<const TrainItem*, Train*>> all;
     for (bool down : {true, false})
-        for (const auto& t : dgInfoIntfc.GetTrainInfo().GetTrains(down)) all.emplace_back(t.get(), &trains_[t.get()]);
+        for (const auto& t : dgInfoIntfc.GetTrainInfo().GetTrains(down)) {
+            Train& entry = trains_[t.get()];
+            entry.number = all.size();
+            all.emplace_back(t.get(), &entry);
+        }
     // The names of the timetables that are no station name (next to none), found on the threads
     // and numbered in train and entry order, as one pass over the trains would.
     std::vector<std::vector<const std::string*>> others(all.size());

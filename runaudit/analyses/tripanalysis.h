@@ -103,6 +103,7 @@ public:
 private:
     friend class TripAnalysis;
     struct Train {
+        std::size_t number = 0;  // in the order of the lists, down then up
         int terminal = -1;
         bool bPassenger = false;
         std::vector<std::uint8_t> flags;
