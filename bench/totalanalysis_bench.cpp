@@ -134,7 +134,7 @@ void BM_TotalAnalysisParts(benchmark::State& state) {
 }
 BENCHMARK(BM_TotalAnalysisParts)
     ->ArgNames({"step", "threads"})
-    ->ArgsProduct({{0, 1, 2, 3}, {1, 2, 4, 8, 0}})
+    ->ArgsProduct({{0, 1, 2, 3}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

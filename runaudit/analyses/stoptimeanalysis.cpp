@@ -127,9 +127,12 @@ public:
         single_.resize(names.size());
         for (int i = 0; i < static_cast<int>(names.size()); ++i) single_[i] = atrn.IsSingleTrack(i, names);
         for (int dir = 0; dir < 2; ++dir) {
-            data_[dir].reserve(index.trains[dir].size());
-            for (const TrainIndex::Train& t : index.trains[dir])
-                data_[dir].push_back(TrainData{t.train, cache_.Find(*t.train), t.span, t.idHash});
+            const std::vector<TrainIndex::Train>& trains = index.trains[dir];
+            data_[dir].resize(trains.size());
+            workthreads::ForEach(threads, static_cast<int>(trains.size()), [&](int k) {
+                const TrainIndex::Train& t = trains[static_cast<std::size_t>(k)];
+                data_[dir][static_cast<std::size_t>(k)] = TrainData{t.train, cache_.Find(*t.train), t.span, t.idHash};
+            });
         }
     }
 
