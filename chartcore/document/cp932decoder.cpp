@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "utilkit/cp932file.h"
+#include "utilkit/workthreads.h"
 
 namespace velmarik::docxml {
 
@@ -337,6 +338,64 @@ void DecodeCp932(std::string_view bytes, const Cp932Scan& scan, char* out, LineI
             i += 2;
         } while (i < n && t.kind[p[i]] == kLead);
     }
+}
+
+namespace {
+// Below this a text is decoded in one piece: threads would cost more than they save.
+constexpr std::size_t kPieceBytes = std::size_t{256} * 1024;
+}  // namespace
+
+Cp932Pieces ScanCp932InPieces(std::string_view bytes) {
+    Cp932Pieces pieces;
+    pieces.starts.push_back(0);
+    for (std::size_t at = kPieceBytes; at < bytes.size(); at += kPieceBytes) {
+        const std::size_t lf = bytes.find('\n', at);
+        if (lf == std::string_view::npos || lf + 1 >= bytes.size()) break;
+        pieces.starts.push_back(lf + 1);
+        at = lf + 1;
+    }
+    const std::size_t count = pieces.starts.size();
+    auto piece = [&](std::size_t k) {
+        const std::size_t end = k + 1 < count ? pieces.starts[k + 1] : bytes.size();
+        return bytes.substr(pieces.starts[k], end - pieces.starts[k]);
+    };
+    pieces.scans.resize(count);
+    workthreads::ForEach(0, static_cast<int>(count),
+                         [&](int k) { pieces.scans[static_cast<std::size_t>(k)] = ScanCp932(piece(static_cast<std::size_t>(k))); });
+    // The first piece that fails decides, as the scan of the whole text stops there.
+    Cp932Scan& whole = pieces.scan;
+    whole.ok = true;
+    for (std::size_t k = 0; k < count; ++k) {
+        const Cp932Scan& s = pieces.scans[k];
+        if (!s.ok) {
+            whole.ok = false;
+            whole.needsConverter = s.needsConverter;
+            whole.badOffset = pieces.starts[k] + s.badOffset;
+            // The rest as the scan of the whole leaves it when it stops.
+            whole.ascii = true;
+            whole.utf8Size = 0;
+            return pieces;
+        }
+        whole.ascii = whole.ascii && s.ascii;
+        whole.utf8Size += s.utf8Size;
+    }
+    return pieces;
+}
+
+void DecodeCp932InPieces(std::string_view bytes, const Cp932Pieces& pieces, char* out, LineIndex* lines) {
+    const std::size_t count = pieces.starts.size();
+    std::vector<std::size_t> at(count + 1, 0);  // where each piece's text begins
+    for (std::size_t k = 0; k < count; ++k) at[k + 1] = at[k] + pieces.scans[k].utf8Size;
+    std::vector<LineIndex> pieceLines(lines ? count : 0);
+    workthreads::ForEach(0, static_cast<int>(count), [&](int i) {
+        const auto k = static_cast<std::size_t>(i);
+        const std::size_t end = k + 1 < count ? pieces.starts[k + 1] : bytes.size();
+        LineIndex* own = lines ? &pieceLines[k] : nullptr;
+        if (own) own->Start();
+        DecodeCp932(bytes.substr(pieces.starts[k], end - pieces.starts[k]), pieces.scans[k], out + at[k], own);
+    });
+    if (lines)
+        for (std::size_t k = 0; k < count; ++k) lines->Append(pieceLines[k], at[k]);
 }
 
 std::string Cp932ErrorMessage(std::string_view bytes, std::size_t badOffset) {

@@ -33,6 +33,10 @@ public:
     void AddLinesOf(std::string_view text, std::size_t base = 0);
     // Records that a line starts at the offset (after a line break); offsets come in order.
     void AddLineStart(std::size_t offset) { starts_.push_back(static_cast<std::uint32_t>(offset)); }
+    // Records the line starts of another index, whose text follows at `base`.
+    void Append(const LineIndex& other, std::size_t base) {
+        for (std::uint32_t s : other.starts_) AddLineStart(base + s);
+    }
     // The line (from 1) holding the offset; 0 when the offset is negative or nothing is indexed.
     int LineAt(std::ptrdiff_t offset) const;
 
@@ -62,6 +66,17 @@ Cp932Scan ScanCp932(std::string_view bytes);
 // Writes the UTF-8 text of bytes that ScanCp932 accepted (with `scan` its outcome) into `out`,
 // which holds scan.utf8Size bytes, recording the line starts of the text in `lines` when given.
 void DecodeCp932(std::string_view bytes, const Cp932Scan& scan, char* out, LineIndex* lines);
+
+// A long text decoded in pieces on several threads: the pieces end after a line feed (never part
+// of a double-byte character), and the outcome and the text are those of the steps above.
+struct Cp932Pieces {
+    Cp932Scan scan;                   // of the whole text, as ScanCp932 gives it
+    std::vector<std::size_t> starts;  // of the pieces in the bytes, the first 0
+    std::vector<Cp932Scan> scans;     // of each piece on its own
+};
+Cp932Pieces ScanCp932InPieces(std::string_view bytes);
+// As DecodeCp932 with the outcome of ScanCp932InPieces.
+void DecodeCp932InPieces(std::string_view bytes, const Cp932Pieces& pieces, char* out, LineIndex* lines);
 
 // The message cp932::ToUtf8 gives for bytes that fail at the offset.
 std::string Cp932ErrorMessage(std::string_view bytes, std::size_t badOffset);

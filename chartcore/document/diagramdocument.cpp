@@ -123,7 +123,9 @@ ParseBuffer PrepareText(std::string_view bytes, docxml::LineIndex& lines) {
         lines.AddLinesOf(bytes);
         return buffer;
     }
-    docxml::Cp932Scan scan = docxml::ScanCp932(bytes);
+    // The decoding shared among the threads, in pieces of a long text.
+    const docxml::Cp932Pieces pieces = docxml::ScanCp932InPieces(bytes);
+    const docxml::Cp932Scan& scan = pieces.scan;
     if (scan.needsConverter) {
         cp932::TextResult text = cp932::ToUtf8(bytes);
         if (!text.ok()) {
@@ -148,7 +150,7 @@ ParseBuffer PrepareText(std::string_view bytes, docxml::LineIndex& lines) {
     }
     ParseBuffer buffer(scan.utf8Size, pugi::encoding_utf8);
     lines.Start();
-    docxml::DecodeCp932(bytes, scan, buffer.Text(), &lines);
+    docxml::DecodeCp932InPieces(bytes, pieces, buffer.Text(), &lines);
     return buffer;
 }
 

@@ -185,3 +185,69 @@ TEST(Cp932Decoder, ScanStopsAtTheFirstBadSequence) {
 
 }  // namespace
 }  // namespace velmarik
+
+namespace velmarik {
+namespace {
+
+// A long text decoded in pieces on the threads gives the text, the line starts and the first
+// failure of the decoding in one piece: Japanese and half-width characters across the piece
+// boundaries, CR LF and lone CR line ends, and failures in a later piece, at a lead byte cut off
+// by a line feed where a piece ends, and where the table needs the converter.
+TEST(Cp932Decoder, PiecesOnThreadsGiveTheTextOfOnePiece) {
+    std::string bytes;
+    for (int line = 0; bytes.size() < 3 * 1024 * 1024; ++line) {
+        bytes += "<Name>\x93\x8C\x8B\x9E " + std::to_string(line) + " \xB1\xB2 abc</Name>";
+        bytes += line % 7 == 0 ? "\r" : (line % 3 == 0 ? "\r\n" : "\n");
+    }
+    auto whole = [](std::string_view b, docxml::LineIndex& lines) {
+        const docxml::Cp932Scan scan = docxml::ScanCp932(b);
+        std::string text(scan.ok ? scan.utf8Size : 0, '\0');
+        lines.Start();
+        if (scan.ok) docxml::DecodeCp932(b, scan, text.data(), &lines);
+        return std::make_pair(scan, text);
+    };
+    auto pieces = [](std::string_view b, docxml::LineIndex& lines) {
+        const docxml::Cp932Pieces p = docxml::ScanCp932InPieces(b);
+        std::string text(p.scan.ok ? p.scan.utf8Size : 0, '\0');
+        lines.Start();
+        if (p.scan.ok) docxml::DecodeCp932InPieces(b, p, text.data(), &lines);
+        EXPECT_GT(p.starts.size(), 4u);
+        return std::make_pair(p.scan, text);
+    };
+    auto expectSame = [&](const std::string& b, const char* what) -> docxml::Cp932Scan {
+        docxml::LineIndex one, many;
+        const auto [scanOne, textOne] = whole(b, one);
+        const auto [scanMany, textMany] = pieces(b, many);
+        EXPECT_EQ(scanMany.ok, scanOne.ok) << what;
+        EXPECT_EQ(scanMany.needsConverter, scanOne.needsConverter) << what;
+        EXPECT_EQ(scanMany.badOffset, scanOne.badOffset) << what;
+        EXPECT_EQ(scanMany.ascii, scanOne.ascii) << what;
+        EXPECT_EQ(scanMany.utf8Size, scanOne.utf8Size) << what;
+        EXPECT_TRUE(textMany == textOne) << what;
+        int otherLines = 0;
+        for (std::size_t at = 0; at < textOne.size(); at += 4093)
+            if (many.LineAt(static_cast<std::ptrdiff_t>(at)) != one.LineAt(static_cast<std::ptrdiff_t>(at))) ++otherLines;
+        EXPECT_EQ(otherLines, 0) << what;
+        return scanOne;
+    };
+    EXPECT_TRUE(expectSame(bytes, "valid").ok);
+
+    std::string late = bytes;
+    late[late.size() - 100] = '\x85';  // no character in CP932
+    late[late.size() - 99] = '\x40';
+    EXPECT_FALSE(expectSame(late, "invalid near the end").ok);
+
+    // A lead byte right before the line feed where a piece ends.
+    std::string cut = bytes;
+    const std::size_t lf = cut.find('\n', 256 * 1024);
+    cut[lf - 1] = '\x93';
+    EXPECT_FALSE(expectSame(cut, "lead byte before a piece's line feed").ok);
+
+    const std::string ascii(2 * 1024 * 1024, 'a');
+    std::string asciiLines = ascii;
+    for (std::size_t i = 500; i < asciiLines.size(); i += 1000) asciiLines[i] = '\n';
+    EXPECT_TRUE(expectSame(asciiLines, "ASCII").ascii);
+}
+
+}  // namespace
+}  // namespace velmarik
