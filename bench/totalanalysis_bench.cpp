@@ -60,17 +60,21 @@ struct Diagram {
     }
 };
 
+// One urban total analysis with the default rush bands, on the first station; its final score.
+int RunTotalAnalysis(Diagram& d, int threads, IBusyIndicator* status) {
+    TotalAnalysis total(d.core, *d.temp, d.core.ExFuncLib());
+    total.SetThreadCount(threads);
+    total.StartAnalysis(true, 0, DateTime::OnReferenceDay(7, 30, 0), DateTime::OnReferenceDay(8, 30, 0),
+                        DateTime::OnReferenceDay(18, 0, 0), DateTime::OnReferenceDay(19, 0, 0), {}, {}, {}, status);
+    return total.GetFinalScore(d.core.dgSetting().GetTrainTypeSettings());
+}
+
 void BM_TotalAnalysis(benchmark::State& state) {
     Diagram d(static_cast<int>(state.range(0)));
     const int threads = static_cast<int>(state.range(1));
     int score = 0;
     for (auto _ : state) {
-        TotalAnalysis total(d.core, *d.temp, d.core.ExFuncLib());
-        total.SetThreadCount(threads);
-        total.StartAnalysis(true, 0, DateTime::OnReferenceDay(7, 30, 0), DateTime::OnReferenceDay(8, 30, 0),
-                            DateTime::OnReferenceDay(18, 0, 0), DateTime::OnReferenceDay(19, 0, 0), {}, {}, {},
-                            nullptr);
-        score = total.GetFinalScore(d.core.dgSetting().GetTrainTypeSettings());
+        score = RunTotalAnalysis(d, threads, nullptr);
         benchmark::DoNotOptimize(score);
     }
     const auto n = static_cast<double>(d.core.GetAllStationNames().size());
@@ -111,13 +115,7 @@ void BM_TotalAnalysisParts(benchmark::State& state) {
     Diagram d(static_cast<int>(state.range(0)));
     const int threads = static_cast<int>(state.range(1));
     PartClock clock;
-    for (auto _ : state) {
-        TotalAnalysis total(d.core, *d.temp, d.core.ExFuncLib());
-        total.SetThreadCount(threads);
-        total.StartAnalysis(true, 0, DateTime::OnReferenceDay(7, 30, 0), DateTime::OnReferenceDay(8, 30, 0),
-                            DateTime::OnReferenceDay(18, 0, 0), DateTime::OnReferenceDay(19, 0, 0), {}, {}, {},
-                            &clock);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(RunTotalAnalysis(d, threads, &clock));
     const std::map<std::string, std::string> labels = {{"交差", "crossing_setup_s"},
                                                        {kCrossingProgressTooNear, "crossing_toonear_s"},
                                                        {kCrossingProgressSiding, "crossing_siding_s"},
