@@ -1,13 +1,12 @@
 #include "tempchartcore/sidinginfomanagement.h"
 
-#include "utilkit/workthreads.h"
-
 #include <algorithm>
 #include <unordered_map>
 #include <utility>
 
 #include "chartcore/facade/chartcoreinterface.h"
 #include "tempchartcore/stationtimecache.h"
+#include "utilkit/workthreads.h"
 
 namespace velmarik {
 
@@ -44,7 +43,6 @@ TrainRunSpan GetTrainRunSpan(const TrainItem& item) {
     return TrainRunSpan{info.IsMidnightTrain(), MoveEarlyMorning(item.GetTime(true, origin)),
                         MoveEarlyMorning(item.GetTime(false, terminal))};
 }
-
 
 // ---- SidingTrainsItem ----
 
@@ -134,9 +132,9 @@ public:
 
     struct TrainData {
         const TrainItem* train = nullptr;
-        std::vector<Position> longStops;            // in line order
+        std::vector<Position> longStops;  // in line order
         std::vector<const StationTimeCache::Row*> rows;  // one per line
-        std::vector<Junction> junctions;            // only positions with another line on either side
+        std::vector<Junction> junctions;  // only positions with another line on either side
         Junction JunctionAt(Position p) const {
             for (const Junction& j : junctions)
                 if (j.at == p) return j;
@@ -194,29 +192,27 @@ public:
 
 private:
     void Fill(TrainData& d, const TrainItem& train) {
-        {
-            d.train = &train;
-            for (const auto& [name, entry] : train.GetTimetables()) {
-                if (train.GetStopTimeSpan(name) <= kOneMinute) continue;
-                auto pos = positionsOf_.find(name);
-                if (pos == positionsOf_.end()) continue;
-                d.longStops.insert(d.longStops.end(), pos->second.begin(), pos->second.end());
-            }
-            std::sort(d.longStops.begin(), d.longStops.end());
-            const StartStopStationsInfo& info = train.GetStartStopStationsInfo();
-            auto addJunction = [&](const std::string& name) {
-                auto pos = positionsOf_.find(name);
-                if (pos == positionsOf_.end()) return;
-                const int from = info.GetLineIDForThisFromOtherStation(name);
-                const int to = info.GetLineIDForThisToOtherStation(name);
-                for (const Position& at : pos->second)
-                    if (std::none_of(d.junctions.begin(), d.junctions.end(),
-                                     [&](const Junction& j) { return j.at == at; }))
-                        d.junctions.push_back(Junction{at, from, to});
-            };
-            for (const auto& [line, name] : info.FromOtherStnNameDic()) addJunction(name);
-            for (const auto& [line, name] : info.ToOtherStnNameDic()) addJunction(name);
+        d.train = &train;
+        for (const auto& [name, entry] : train.GetTimetables()) {
+            if (train.GetStopTimeSpan(name) <= kOneMinute) continue;
+            auto pos = positionsOf_.find(name);
+            if (pos == positionsOf_.end()) continue;
+            d.longStops.insert(d.longStops.end(), pos->second.begin(), pos->second.end());
         }
+        std::sort(d.longStops.begin(), d.longStops.end());
+        const StartStopStationsInfo& info = train.GetStartStopStationsInfo();
+        auto addJunction = [&](const std::string& name) {
+            auto pos = positionsOf_.find(name);
+            if (pos == positionsOf_.end()) return;
+            const int from = info.GetLineIDForThisFromOtherStation(name);
+            const int to = info.GetLineIDForThisToOtherStation(name);
+            for (const Position& at : pos->second)
+                if (std::none_of(d.junctions.begin(), d.junctions.end(),
+                                 [&](const Junction& j) { return j.at == at; }))
+                    d.junctions.push_back(Junction{at, from, to});
+        };
+        for (const auto& [line, name] : info.FromOtherStnNameDic()) addJunction(name);
+        for (const auto& [line, name] : info.ToOtherStnNameDic()) addJunction(name);
     }
 
 public:

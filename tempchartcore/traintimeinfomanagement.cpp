@@ -1,12 +1,11 @@
 #include "tempchartcore/traintimeinfomanagement.h"
 
-#include "utilkit/workthreads.h"
-
 #include <algorithm>
 
 #include "chartcore/facade/chartcoreinterface.h"
 #include "chartcore/model/lineinfo.h"
 #include "tempchartcore/stationtimecache.h"
+#include "utilkit/workthreads.h"
 
 namespace velmarik {
 

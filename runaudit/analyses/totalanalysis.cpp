@@ -3,10 +3,10 @@
 #include "chartcore/facade/chartcoreinterface.h"
 #include "chartcore/model/externalfunclib.h"
 #include "chartcore/model/traintypesetting.h"
-#include "utilkit/workthreads.h"
 #include "runaudit/analyses/tripanalysis.h"
 #include "tempchartcore/tempchartcoreinterface.h"
 #include "utilkit/ports/busyindicator.h"
+#include "utilkit/workthreads.h"
 
 #include <algorithm>
 #include <atomic>
