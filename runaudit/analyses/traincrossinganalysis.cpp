@@ -209,6 +209,13 @@ std::vector<TrainRunSpan> RunSpans(int threads, const TrainList& trains) {
     return spans;
 }
 
+template <class Data>
+std::vector<char> CheckedOf(const std::vector<Data*>& data) {
+    std::vector<char> checked(data.size());
+    for (std::size_t k = 0; k < data.size(); ++k) checked[k] = data[k]->IsChecked() ? 1 : 0;
+    return checked;
+}
+
 // A train's departure into and arrival out of the stretch from station s to s + 1, in its own
 // direction of travel; false when either time is missing.
 bool StretchTimes(const StationTimeCache::Row& row, bool down, int s, DateTime& departure, DateTime& arrival) {
@@ -226,11 +233,13 @@ template <class Scan, class T, class Check>
 void CollectSameDirectionPairs(int threads, Scan& scan, const TrainList& trains, const std::vector<TrainRunSpan>& spans,
                                std::vector<T>& results, Check check) {
     const auto data = scan.List(trains);
+    // Which trains are checked at all, side by side: the pair loop reads it for every pair.
+    const std::vector<char> checked = CheckedOf(data);
     workthreads::CollectInOrder(threads, static_cast<int>(trains.size()), results, [&](int row, std::vector<T>& out) {
         const auto i = static_cast<std::size_t>(row);
-        if (!data[i]->IsChecked()) return;
+        if (!checked[i]) return;
         for (std::size_t j = i + 1; j < trains.size(); ++j)
-            if (data[j]->IsChecked() && IsPossibleToCross(spans[i], spans[j])) check(*data[i], *data[j], out);
+            if (checked[j] && IsPossibleToCross(spans[i], spans[j])) check(*data[i], *data[j], out);
     });
 }
 
@@ -255,13 +264,14 @@ void TrainCrossingAnalysis::StartIncorrectExchangeRunAudit(LineScan& scan) {
     const std::vector<TrainRunSpan>& up = Spans(trainsup_);
     const auto downData = scan.List(trainsdown_);
     const auto upData = scan.List(trainsup_);
+    const std::vector<char> upChecked = CheckedOf(upData);
     workthreads::CollectInOrder(
         threadcount_, static_cast<int>(trainsdown_.size()), exchangeresults_,
         [&](int row, std::vector<IncorrectExchangeRunAuditInfo>& out) {
             const auto i = static_cast<std::size_t>(row);
             if (!downData[i]->IsChecked()) return;
             for (std::size_t j = 0; j < trainsup_.size(); ++j)
-                if (upData[j]->IsChecked() && IsPossibleToCross(down[i], up[j]))
+                if (upChecked[j] && IsPossibleToCross(down[i], up[j]))
                     ExecuteIncorrectExchangeAnalysisForTheseTrains(scan, *downData[i], *upData[j], out);
         });
 }
