@@ -125,7 +125,11 @@ public:
         workthreads::ForEach(threads, static_cast<int>(rows.size()),
                              [&](int k) { cache_.FillRow(*rows[static_cast<std::size_t>(k)]); });
         single_.resize(names.size());
-        for (int i = 0; i < static_cast<int>(names.size()); ++i) single_[i] = atrn.IsSingleTrack(i, names);
+        for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+            single_[i] = atrn.IsSingleTrack(i, names);
+            auto [it, added] = indexesOf_.try_emplace(names[static_cast<std::size_t>(i)], i, i);
+            if (!added) it->second.second = i;
+        }
         for (int dir = 0; dir < 2; ++dir) {
             const std::vector<TrainIndex::Train>& trains = index.trains[dir];
             data_[dir].resize(trains.size());
@@ -138,6 +142,15 @@ public:
 
     const StationNames& Names() const { return names_; }
     bool IsSingle(int i) const { return single_[i]; }
+    // The first and the last index of a name in the list, -1 when it is not there.
+    int FirstIndexOf(const std::string& name) const {
+        auto it = indexesOf_.find(name);
+        return it == indexesOf_.end() ? -1 : it->second.first;
+    }
+    int LastIndexOf(const std::string& name) const {
+        auto it = indexesOf_.find(name);
+        return it == indexesOf_.end() ? -1 : it->second.second;
+    }
     // The trains of a direction in list order.
     const std::vector<TrainData>& Trains(bool bIsDown) const { return data_[bIsDown ? 0 : 1]; }
     // A train of the lists: every train the analysis meets is one of them.
@@ -159,6 +172,7 @@ private:
     StationTimeCache cache_;
     const TrainIndex& index_;
     std::vector<bool> single_;
+    std::unordered_map<std::string, std::pair<int, int>> indexesOf_;
     std::vector<TrainData> data_[2];
 };
 
@@ -207,8 +221,10 @@ void StopTimeAnalysis::StartAnalysis(const AutomaticTrainInfo& automatictraininf
 
 void StopTimeAnalysis::AnalyseThisTrain(const LineScan& scan, const TrainItem& train,
                                         std::vector<StopFinding>& out) const {
-    const int s = train.GetStartStnID(stnnames_);
-    const int e = train.GetEndStnID(stnnames_);
+    // TrainItem::GetStartStnID and GetEndStnID, looked up instead of searched for.
+    const StartStopStationsInfo& info = train.GetStartStopStationsInfo();
+    const int s = scan.FirstIndexOf(info.StartStnName());
+    const int e = scan.LastIndexOf(info.EndStnName());
     for (int i = s + 1; i < e; ++i) {
         const std::string& n = (*stnnames_)[i];
         const TimetableItem* entry = train.GetTimetableItem(n);
