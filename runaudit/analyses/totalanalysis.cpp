@@ -148,7 +148,7 @@ int TotalAnalysis::EffectiveThreadCount(int nThreads) { return workthreads::Effe
 
 std::shared_ptr<const TripTrainTable> TotalAnalysis::TrainTable() {
     // Nothing changes the diagram during the run: one table serves the rush bands and the pairs.
-    if (!traintable_) traintable_ = std::make_shared<const TripTrainTable>(dgInfoIntfc_, threadcount_);
+    if (!traintable_) traintable_ = std::make_shared<const TripTrainTable>(dgInfoIntfc_, threadcount_, &tempDgInfoIntfc_);
     return traintable_;
 }
 

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <utility>
 
 #include "chartcore/facade/chartcoreinterface.h"
-#include "utilkit/workthreads.h"
 #include "tempchartcore/tempchartcoreinterface.h"
 #include "utilkit/textformat.h"
+#include "utilkit/workthreads.h"
 
 namespace velmarik {
 
@@ -114,6 +115,7 @@ struct TripAnalysis::TrainData {
     std::vector<std::uint8_t> ownFlags;
     std::vector<DateTime> ownDpt;
     std::vector<DateTime> ownArr;
+    const TripTrainTable::Train* shared = nullptr;  // its entry in the shared table, if any
     bool bSidingLoaded = false;
     std::vector<int> sidingIds;  // the stations where it waits to be overtaken
     std::vector<char> siding;    // the same by station number
@@ -201,6 +203,7 @@ struct TripAnalysis::SearchData {
                 TrainData& d = tableTrains[t.number];
                 if (!d.train) {
                     d.train = &train;
+                    d.shared = &t;
                     d.idKey = idKeys.emplace(train.ID(), static_cast<int>(idKeys.size())).first->second;
                     d.bPassenger = t.bPassenger;
                     d.terminal = t.terminal;
@@ -298,7 +301,8 @@ void TripAnalysis::SetTrainTable(std::shared_ptr<const TripTrainTable> table) {
 
 // ---- TripTrainTable ----
 
-TripTrainTable::TripTrainTable(const ChartCoreInterface& dgInfoIntfc, int nThreads) {
+TripTrainTable::TripTrainTable(const ChartCoreInterface& dgInfoIntfc, int nThreads,
+                               const TempChartCoreInterface* tempDgInfoIntfc) {
     auto intern = [this](const std::string& name) {
         if (index_.find(name) != index_.end()) return;
         index_.emplace(name, static_cast<int>(names_.size()));
@@ -339,6 +343,32 @@ TripTrainTable::TripTrainTable(const ChartCoreInterface& dgInfoIntfc, int nThrea
             d.dpt[i] = item.Time();
             d.arr[i] = item.ArrivalTime();
         }
+    });
+    if (!tempDgInfoIntfc) return;
+    // What every thread's searches would look up for themselves, the same for all of them.
+    workthreads::ForEach(nThreads, static_cast<int>(all.size()), [&](int k) {
+        const TrainItem& train = *all[static_cast<std::size_t>(k)].first;
+        Train& d = *all[static_cast<std::size_t>(k)].second;
+        const std::optional<std::vector<std::string>> names = tempDgInfoIntfc->GetSidingStationNames(train);
+        std::vector<int> ids;
+        if (names)
+            for (const std::string& n : *names) {
+                auto at = index_.find(n);
+                if (at == index_.end()) return;  // a name the searches number themselves
+                ids.push_back(at->second);
+            }
+        d.sidingTrains.resize(ids.size());
+        for (std::size_t j = 0; j < ids.size(); ++j) {
+            const std::string& name = names_[static_cast<std::size_t>(ids[j])];
+            const int line = dgInfoIntfc.GetLineIDFromStationName(name);
+            const StationNames* lineNames = dgInfoIntfc.GetStationNamesForThisLineID(line);
+            const StationMap* lineStations = dgInfoIntfc.GetStationsDicForThisLineID(line);
+            if (lineNames && lineStations)
+                d.sidingTrains[j] =
+                    tempDgInfoIntfc->GetSidingTrains(train.IsDown(), name, train.ID(), *lineNames, *lineStations);
+        }
+        d.sidingIds = std::move(ids);
+        d.bSidingsKnown = true;
     });
 }
 
@@ -529,13 +559,15 @@ void TripAnalysis::AnalyzeThisTrain(TrainData* train, int boarding, int end, std
         // Overtaken on the way: change to an overtaking train where that gains something.
         if (!td.bSidingLoaded) {
             td.bSidingLoaded = true;
-            if (auto names = tempDgInfoIntfc_.GetSidingStationNames(*td.train)) {
+            if (td.shared && td.shared->bSidingsKnown) {
+                td.sidingIds = td.shared->sidingIds;
+            } else if (auto names = tempDgInfoIntfc_.GetSidingStationNames(*td.train)) {
                 for (const std::string& n : *names) td.sidingIds.push_back(d.IdOf(n));
-                for (int id : td.sidingIds) {
-                    const auto k = static_cast<std::size_t>(id);
-                    if (td.siding.size() <= k) td.siding.resize(k + 1, 0);
-                    td.siding[k] = 1;
-                }
+            }
+            for (int id : td.sidingIds) {
+                const auto k = static_cast<std::size_t>(id);
+                if (td.siding.size() <= k) td.siding.resize(k + 1, 0);
+                td.siding[k] = 1;
             }
         }
         // The first of its siding stations after the boarding station and before the end, in its
@@ -716,8 +748,17 @@ const std::vector<TripAnalysis::TrainData*>& TripAnalysis::GetSidingTrains(Train
     auto it = td.sidingTrains.find(station);
     if (it != td.sidingTrains.end()) return it->second;
     SearchData& d = *data_;
-    const auto [lineNames, lineStations] = LineListsOf(station);
     std::vector<TrainData*> trains;
+    if (td.shared && td.shared->bSidingsKnown) {
+        // Only a siding station of the train is asked for.
+        const auto& ids = td.shared->sidingIds;
+        const auto at = std::find(ids.begin(), ids.end(), station);
+        if (at != ids.end())
+            for (TrainItem* t : td.shared->sidingTrains[static_cast<std::size_t>(at - ids.begin())])
+                trains.push_back(&d.Of(*t));
+        return td.sidingTrains.emplace(station, std::move(trains)).first->second;
+    }
+    const auto [lineNames, lineStations] = LineListsOf(station);
     if (lineNames && lineStations)
         for (TrainItem* t : tempDgInfoIntfc_.GetSidingTrains(td.train->IsDown(), d.names[static_cast<std::size_t>(station)],
                                                              td.train->ID(), *lineNames, *lineStations))

@@ -98,7 +98,10 @@ private:
 // nThreads threads) and then only read, by the searches of any number of threads at once.
 class TripTrainTable {
 public:
-    TripTrainTable(const ChartCoreInterface& dgInfoIntfc, int nThreads);
+    // With the derived information given, the trains' siding stations and the trains that pass
+    // them there are looked up once for all searches too.
+    TripTrainTable(const ChartCoreInterface& dgInfoIntfc, int nThreads,
+                   const TempChartCoreInterface* tempDgInfoIntfc = nullptr);
 
 private:
     friend class TripAnalysis;
@@ -109,6 +112,11 @@ private:
         std::vector<std::uint8_t> flags;
         std::vector<DateTime> dpt;
         std::vector<DateTime> arr;
+        // The stations where it waits to be overtaken, and the trains that pass it at each (in
+        // the same order), when looked up here; else each search looks them up itself.
+        bool bSidingsKnown = false;
+        std::vector<int> sidingIds;
+        std::vector<std::vector<TrainItem*>> sidingTrains;
     };
     // Every station name first, then the other names of the timetables, in list order.
     std::vector<std::string> names_;

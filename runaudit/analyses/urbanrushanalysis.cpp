@@ -82,7 +82,7 @@ void UrbanRushAnalysis::StartAnalysis() {
     // Nothing changes the trains while the bands are searched.
     const SidingInfoManagement::UnchangedScope unchanged(tempDgInfoIntfc_.SidingInfoMngmt());
     const std::shared_ptr<const TripTrainTable> table =
-        table_ ? table_ : std::make_shared<const TripTrainTable>(dgInfoIntfc_, threads);
+        table_ ? table_ : std::make_shared<const TripTrainTable>(dgInfoIntfc_, threads, &tempDgInfoIntfc_);
     workthreads::ForEachWithState(
         threads, n,
         [this, &table] {

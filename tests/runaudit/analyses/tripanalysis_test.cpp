@@ -418,6 +418,10 @@ TEST(TripSearchGenerated, KeptTrainDataGivesTheSameResultsForEveryPair) {
     TripAnalysis shared(core, temp);
     shared.SetTrainTable(std::make_shared<const TripTrainTable>(core, 4));
     shared.SetKeepTrainDataBetweenSearches(true);
+    // And with the siding stations and their passing trains looked up in the table as well.
+    TripAnalysis sidings(core, temp);
+    sidings.SetTrainTable(std::make_shared<const TripTrainTable>(core, 4, &temp));
+    sidings.SetKeepTrainDataBetweenSearches(true);
     auto describe = [](TripAnalysis& t) {
         std::ostringstream out;
         for (int n = 0; n < t.GetTripCount(); ++n) {
@@ -448,11 +452,14 @@ TEST(TripSearchGenerated, KeptTrainDataGivesTheSameResultsForEveryPair) {
                 const bool a = fresh.StartAnalysis(bisdpt, from, to, 0, 0, 24, 0);
                 const bool b = kept.StartAnalysis(bisdpt, from, to, 0, 0, 24, 0);
                 const bool c = shared.StartAnalysis(bisdpt, from, to, 0, 0, 24, 0);
+                const bool e = sidings.StartAnalysis(bisdpt, from, to, 0, 0, 24, 0);
                 ASSERT_EQ(a, b) << from << "->" << to;
                 ASSERT_EQ(a, c) << from << "->" << to;
+                ASSERT_EQ(a, e) << from << "->" << to;
                 const std::string expected = describe(fresh);
                 ASSERT_EQ(expected, describe(kept)) << from << "->" << to << " basis " << bisdpt;
                 ASSERT_EQ(expected, describe(shared)) << from << "->" << to << " basis " << bisdpt;
+                ASSERT_EQ(expected, describe(sidings)) << from << "->" << to << " basis " << bisdpt;
                 // The one-pass summary of the total analysis gives the three statistics bit for bit.
                 float mean = 0, maximum = 0, minimum = 0;
                 kept.GetTripChanceSpeedSummary(mean, maximum, minimum);
