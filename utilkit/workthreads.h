@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -30,6 +31,7 @@
 #include <tbb/info.h>
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
+#include <tbb/task_group.h>
 #endif
 
 namespace velmarik::workthreads {
@@ -143,6 +145,49 @@ void CollectInOrder(int nThreads, int n, std::vector<T>& results, Produce&& prod
     results.reserve(total);
     for (auto& list : lists)
         for (T& item : list) results.push_back(std::move(item));
+}
+
+// foreground() on the calling thread while background() runs on another of the nThreads threads
+// (its own loops then share them); returns when both are done, with the first exception either
+// threw. On one thread: foreground(), then background().
+template <class Background, class Foreground>
+void AlongSide(int nThreads, Background&& background, Foreground&& foreground) {
+    const int threads = Effective(nThreads);
+    if (threads == 1) {
+        foreground();
+        background();
+        return;
+    }
+#ifdef VELMARIK_PLAIN_THREADS
+    std::exception_ptr failed;
+    std::thread other([&] {
+        try {
+            background();
+        } catch (...) {
+            failed = std::current_exception();
+        }
+    });
+    try {
+        foreground();
+    } catch (...) {
+        other.join();
+        throw;
+    }
+    other.join();
+    if (failed) std::rethrow_exception(failed);
+#else
+    InArena(threads, [&] {
+        tbb::task_group group;
+        group.run([&] { background(); });
+        try {
+            foreground();
+        } catch (...) {
+            group.wait();
+            throw;
+        }
+        group.wait();
+    });
+#endif
 }
 
 }  // namespace velmarik::workthreads

@@ -79,15 +79,24 @@ void TotalAnalysis::StartAnalysis(bool bisurban, int nTargetStnID, DateTime morn
         finish();
         return;
     }
-    ExecuteTripChanceSpeedAnalysis(status);
-    InitializeTripChanceSpeedAnalysisTotalScores();
+    // The stop times need nothing of the riding chances: on several threads they are classified
+    // alongside, their loops sharing the threads, and taken over (with their progress text) where
+    // one thread would work them out. The riding chances stay on the calling thread, which alone
+    // writes the progress texts.
+    std::unique_ptr<StopTimeAnalysis> stoptimes;
+    workthreads::AlongSide(
+        threadcount_, [&] { stoptimes = StopTimes(); },
+        [&] {
+            ExecuteTripChanceSpeedAnalysis(status);
+            InitializeTripChanceSpeedAnalysisTotalScores();
+        });
 
     if (IsCancelled()) {
         finish();
         return;
     }
     if (status) status->DrawString(kTotalProgressStopTime);
-    ExecuteStopTimeAnalysis();
+    stoptimeanalysis_ = std::move(stoptimes);
     for (int kind = 0; kind < kTrainContactTypeCount; ++kind) InitializeStopTimeAnalysisTotalScores(bisurban, kind);
     finish();
 }
@@ -240,10 +249,11 @@ void TotalAnalysis::InitializeTripChanceSpeedAnalysisTotalScores() {
     }
 }
 
-void TotalAnalysis::ExecuteStopTimeAnalysis() {
-    stoptimeanalysis_ = std::make_unique<StopTimeAnalysis>(dgInfoIntfc_, tempDgInfoIntfc_);
-    stoptimeanalysis_->SetThreadCount(threadcount_);
-    stoptimeanalysis_->StartAnalysis(dgInfoIntfc_.ATrnInfo());
+std::unique_ptr<StopTimeAnalysis> TotalAnalysis::StopTimes() const {
+    auto stoptimes = std::make_unique<StopTimeAnalysis>(dgInfoIntfc_, tempDgInfoIntfc_);
+    stoptimes->SetThreadCount(threadcount_);
+    stoptimes->StartAnalysis(dgInfoIntfc_.ATrnInfo());
+    return stoptimes;
 }
 
 void TotalAnalysis::InitializeStopTimeAnalysisTotalScores(bool bisurban, int kind) {

@@ -152,7 +152,8 @@ private:
     void SearchFromOrigin(TripAnalysis& trip, int i);
     // The trains' times for every trip search of the run, worked out on first use.
     std::shared_ptr<const TripTrainTable> TrainTable();
-    void ExecuteStopTimeAnalysis();
+    // The stop-time analysis of the diagram (it reads only the diagram and the derived information).
+    std::unique_ptr<StopTimeAnalysis> StopTimes() const;
     void InitializeRushAnalysisTotalScores();
     void InitializeSpecialRunAuditTotalScores();
     void InitializeTripChanceSpeedAnalysisTotalScores();
