@@ -81,22 +81,25 @@ void TotalAnalysis::StartAnalysis(bool bisurban, int nTargetStnID, DateTime morn
     }
     // The stop times need nothing of the riding chances: on several threads they are classified
     // alongside, their loops sharing the threads, and taken over (with their progress text) where
-    // one thread would work them out. The riding chances stay on the calling thread, which alone
-    // writes the progress texts.
+    // one thread works them out, after the riding chances. The riding chances stay on the calling
+    // thread, which alone writes the progress texts.
+    const bool alongside = workthreads::Effective(threadcount_) > 1;
     std::unique_ptr<StopTimeAnalysis> stoptimes;
-    workthreads::AlongSide(
-        threadcount_, [&] { stoptimes = StopTimes(); },
-        [&] {
-            ExecuteTripChanceSpeedAnalysis(status);
-            InitializeTripChanceSpeedAnalysisTotalScores();
-        });
+    auto chances = [&] {
+        ExecuteTripChanceSpeedAnalysis(status);
+        InitializeTripChanceSpeedAnalysisTotalScores();
+    };
+    if (alongside)
+        workthreads::AlongSide(threadcount_, [&] { stoptimes = StopTimes(); }, chances);
+    else
+        chances();
 
     if (IsCancelled()) {
         finish();
         return;
     }
     if (status) status->DrawString(kTotalProgressStopTime);
-    stoptimeanalysis_ = std::move(stoptimes);
+    stoptimeanalysis_ = alongside ? std::move(stoptimes) : StopTimes();
     for (int kind = 0; kind < kTrainContactTypeCount; ++kind) InitializeStopTimeAnalysisTotalScores(bisurban, kind);
     finish();
 }
