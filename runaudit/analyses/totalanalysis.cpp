@@ -209,12 +209,7 @@ void TotalAnalysis::ExecuteTripChanceSpeedAnalysis(IBusyIndicator* status) {
     const std::shared_ptr<const TripTrainTable> table = TrainTable();
     workthreads::ForEachWithState(
         threadcount_, n,
-        [this, &table] {
-            auto trip = std::make_unique<TripAnalysis>(dgInfoIntfc_, tempDgInfoIntfc_);
-            trip->SetTrainTable(table);
-            trip->SetKeepTrainDataBetweenSearches(true);
-            return trip;
-        },
+        [this, &table] { return TripAnalysis::ForRun(dgInfoIntfc_, tempDgInfoIntfc_, table); },
         [&](TripAnalysis& trip, int i) {
             started[static_cast<std::size_t>(i)].store(true, std::memory_order_release);
             if (std::this_thread::get_id() == caller) report();

@@ -293,6 +293,15 @@ void TripAnalysis::SetKeepTrainDataBetweenSearches(bool bKeep) {
     data_.reset();
 }
 
+std::unique_ptr<TripAnalysis> TripAnalysis::ForRun(ChartCoreInterface& dgInfoIntfc,
+                                                  TempChartCoreInterface& tempDgInfoIntfc,
+                                                  std::shared_ptr<const TripTrainTable> table) {
+    auto trip = std::make_unique<TripAnalysis>(dgInfoIntfc, tempDgInfoIntfc);
+    trip->SetTrainTable(std::move(table));
+    trip->SetKeepTrainDataBetweenSearches(true);
+    return trip;
+}
+
 void TripAnalysis::SetTrainTable(std::shared_ptr<const TripTrainTable> table) {
     table_ = std::move(table);
     MakeNamedResults();

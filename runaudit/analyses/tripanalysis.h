@@ -144,6 +144,9 @@ public:
     // threads, instead of being worked out by this search for itself. Only for a table of the
     // diagram as it is during the run; set before the first search.
     void SetTrainTable(std::shared_ptr<const TripTrainTable> table);
+    // A search for one thread of a run: reading the shared table and keeping what it learns.
+    static std::unique_ptr<TripAnalysis> ForRun(ChartCoreInterface& dgInfoIntfc, TempChartCoreInterface& tempDgInfoIntfc,
+                                                std::shared_ptr<const TripTrainTable> table);
 
     int GetTripCount() const { return static_cast<int>(order_.size()); }
     // The riding chance with its legs' names: valid until the next search, and only while the

@@ -85,12 +85,7 @@ void UrbanRushAnalysis::StartAnalysis() {
         table_ ? table_ : std::make_shared<const TripTrainTable>(dgInfoIntfc_, threads, &tempDgInfoIntfc_);
     workthreads::ForEachWithState(
         threads, n,
-        [this, &table] {
-            auto trip = std::make_unique<TripAnalysis>(dgInfoIntfc_, tempDgInfoIntfc_);
-            trip->SetTrainTable(table);
-            trip->SetKeepTrainDataBetweenSearches(true);
-            return trip;
-        },
+        [this, &table] { return TripAnalysis::ForRun(dgInfoIntfc_, tempDgInfoIntfc_, table); },
         [&](TripAnalysis& trip, int i) {
             if (i == targetstnid_) return;
             results[static_cast<std::size_t>(i)] =
