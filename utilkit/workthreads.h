@@ -36,15 +36,39 @@
 
 namespace velmarik::workthreads {
 
-// The threads a run with the setting uses: nThreads when positive, else every core.
+// The process's own bound on "every core" (0: none), set by a ThreadLimit.
+inline std::atomic<int>& ProcessLimit() {
+    static std::atomic<int> limit{0};
+    return limit;
+}
+
+// The threads a run with the setting uses: nThreads when positive, else every core, or as many
+// as a ThreadLimit allows.
 inline int Effective(int nThreads) {
     if (nThreads > 0) return nThreads;
 #ifdef VELMARIK_PLAIN_THREADS
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 #else
-    return std::max(1, tbb::info::default_concurrency());
+    const int cores = std::max(1, tbb::info::default_concurrency());
 #endif
+    const int limit = ProcessLimit().load(std::memory_order_relaxed);
+    return limit > 0 ? std::min(limit, cores) : cores;
 }
+
+// While it lives, the loops that ask for every core (such as the decoding of a long document,
+// which has no thread setting of its own) run on at most `threads` threads; 0 sets no bound.
+// A tool that was told its thread count holds one for its whole run, so that one thread
+// means no other thread is started at all.
+class ThreadLimit {
+public:
+    explicit ThreadLimit(int threads) : before_(ProcessLimit().exchange(std::max(0, threads))) {}
+    ~ThreadLimit() { ProcessLimit().store(before_); }
+    ThreadLimit(const ThreadLimit&) = delete;
+    ThreadLimit& operator=(const ThreadLimit&) = delete;
+
+private:
+    int before_;
+};
 
 #ifndef VELMARIK_PLAIN_THREADS
 // work() on `threads` threads of the scheduler: in its own arena unless that is every core (an

@@ -12,6 +12,7 @@
 
 #include "apps/velmarik-audit/cliports.h"
 #include "utilkit/datetime.h"
+#include "utilkit/workthreads.h"
 
 namespace CLI {
 class App;
@@ -80,6 +81,8 @@ public:
 
 private:
     const GlobalOptions& options_;
+    // --threads bounds every loop of the run, reading the document included.
+    workthreads::ThreadLimit threadLimit_;
     ConsoleMessageBox messages_;
     ConsoleProgress progress_;
     std::unique_ptr<ChartCoreInterface> core_;

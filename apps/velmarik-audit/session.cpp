@@ -22,6 +22,7 @@ bool GlobalOptions::Colour() const {
 
 Session::Session(const GlobalOptions& options)
     : options_(options),
+      threadLimit_(options.threads),
       progress_(options.ShowProgress(), options.stderrTerminal),
       core_(std::make_unique<ChartCoreInterface>()) {
     ChartCorePlatform platform;

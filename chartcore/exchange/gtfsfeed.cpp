@@ -1,11 +1,12 @@
 #include "chartcore/exchange/gtfsfeed.h"
 
 #include <csv.h>
-#include <zip.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+
+#include "chartcore/exchange/ziplibrary.h"
 
 namespace velmarik::gtfs {
 
@@ -57,10 +58,10 @@ private:
 
 class ZipFeed : public Feed {
 public:
-    ZipFeed(const std::string& path, zip_t* archive) : Feed(path), archive_(archive) {
-        const zip_int64_t n = zip_get_num_entries(archive_, 0);
+    ZipFeed(const std::string& path, const ZipLibrary& zip, zip_t* archive) : Feed(path), zip_(zip), archive_(archive) {
+        const zip_int64_t n = zip_.getNumEntries(archive_, 0);
         for (zip_int64_t i = 0; i < n; ++i) {
-            const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), 0);
+            const char* name = zip_.getName(archive_, static_cast<zip_uint64_t>(i), 0);
             if (!name) continue;
             const std::string entry = name;
             const std::size_t slash = entry.find_last_of('/');
@@ -71,7 +72,7 @@ public:
             if (it == members_.end() || slash == std::string::npos) members_[base] = {entry, static_cast<zip_uint64_t>(i)};
         }
     }
-    ~ZipFeed() override { zip_discard(archive_); }
+    ~ZipFeed() override { zip_.discard(archive_); }
     bool Has(const std::string& table) const override { return members_.count(table) > 0; }
 
 protected:
@@ -86,27 +87,28 @@ protected:
             error = Name() + ": the archive has no " + table;
             return false;
         }
-        zip_file_t* f = zip_fopen_index(archive_, it->second.second, 0);
+        zip_file_t* f = zip_.fopenIndex(archive_, it->second.second, 0);
         if (!f) {
-            error = Name() + ": " + it->second.first + ": " + zip_strerror(archive_);
+            error = Name() + ": " + it->second.first + ": " + zip_.strerror(archive_);
             return false;
         }
         std::string buf(kChunk, '\0');
         bool ok = true;
         for (;;) {
-            const zip_int64_t got = zip_fread(f, buf.data(), buf.size());
+            const zip_int64_t got = zip_.fread(f, buf.data(), buf.size());
             if (got < 0) {
-                error = Name() + ": " + it->second.first + ": " + zip_file_strerror(f);
+                error = Name() + ": " + it->second.first + ": " + zip_.fileStrerror(f);
                 ok = false;
                 break;
             }
             if (got == 0 || !sink(std::string_view(buf.data(), static_cast<std::size_t>(got)))) break;
         }
-        zip_fclose(f);
+        zip_.fclose(f);
         return ok;
     }
 
 private:
+    const ZipLibrary& zip_;
     zip_t* archive_;
     std::map<std::string, std::pair<std::string, zip_uint64_t>> members_;
 };
@@ -194,16 +196,22 @@ std::unique_ptr<Feed> Feed::Open(const std::string& path, std::string& error) {
         error = path + ": no such feed (a zip archive or a folder of GTFS tables)";
         return nullptr;
     }
-    int code = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
-    if (!archive) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, code);
-        error = path + ": not a readable zip archive: " + zip_error_strerror(&e);
-        zip_error_fini(&e);
+    std::string why;
+    const ZipLibrary* zip = ZipLibrary::Get(why);
+    if (!zip) {
+        error = path + ": " + why;
         return nullptr;
     }
-    return std::make_unique<ZipFeed>(path, archive);
+    int code = 0;
+    zip_t* archive = zip->open(path.c_str(), ZIP_RDONLY, &code);
+    if (!archive) {
+        zip_error_t e;
+        zip->errorInitWithCode(&e, code);
+        error = path + ": not a readable zip archive: " + zip->errorStrerror(&e);
+        zip->errorFini(&e);
+        return nullptr;
+    }
+    return std::make_unique<ZipFeed>(path, *zip, archive);
 }
 
 bool Feed::Read(const std::string& table, const std::function<bool(const Header&)>& header,
