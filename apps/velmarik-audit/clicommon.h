@@ -57,6 +57,20 @@ struct GlobalOptions {
     bool Colour() const;
 };
 
+// Whether the program leaves by std::_Exit once its output is written, without freeing what its
+// session read; builds that check for leaks free everything and return from main.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool EndsWithProcess() { return false; }
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+constexpr bool EndsWithProcess() { return false; }
+#else
+constexpr bool EndsWithProcess() { return true; }
+#endif
+#else
+constexpr bool EndsWithProcess() { return true; }
+#endif
+
 // One diagram read from a file, with the derived information the analyses need.
 class Session {
 public:

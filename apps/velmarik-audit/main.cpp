@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 
@@ -83,4 +84,11 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return FinishOutput(Run(argc, argv)); }
+int main(int argc, char** argv) {
+    const int code = FinishOutput(Run(argc, argv));
+    if (!velmarik::cli::EndsWithProcess()) return code;
+    // Everything is written: the rest of the clean-up would only hand memory back one piece at a
+    // time before the system takes it all.
+    std::fflush(stderr);
+    std::_Exit(code);
+}

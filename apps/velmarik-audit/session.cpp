@@ -30,7 +30,15 @@ Session::Session(const GlobalOptions& options)
     core_->SetPlatform(platform);
 }
 
-Session::~Session() = default;
+Session::~Session() {
+    if (!EndsWithProcess()) return;
+    // The diagram and its derived information are many small pieces; the process ends with the
+    // command, and gives them back all at once faster than freeing them one by one would. They
+    // stay reachable from here until then.
+    static std::vector<std::shared_ptr<void>> kept;
+    if (temp_) kept.push_back(std::shared_ptr<TempChartCoreInterface>(std::move(temp_)));
+    kept.push_back(std::shared_ptr<ChartCoreInterface>(std::move(core_)));
+}
 
 void Session::Load(const std::string& path) {
     path_ = path;
