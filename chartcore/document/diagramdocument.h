@@ -68,9 +68,11 @@ struct DiagramContent {
 namespace diagramdocument {
 
 // The parse options of every document read: character data kept as it is (line ends included,
-// so texts come back unchanged), whitespace between elements dropped, comments skipped.
+// so texts come back unchanged), whitespace between elements dropped, comments skipped. An
+// element's text that comes first is kept in the element itself rather than in a node of its own
+// (docxml::TextOf reads both), which halves the nodes of a document.
 inline constexpr unsigned int kParseOptions =
-    pugi::parse_cdata | pugi::parse_escapes | pugi::parse_ws_pcdata_single;
+    pugi::parse_cdata | pugi::parse_escapes | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
 
 // A new document with the declaration (version "1.0", encoding "shift-jis") and the root
 // "Velmarik" holding the eight sections of the current layout.

@@ -78,6 +78,8 @@ pugi::xml_node FirstElement(pugi::xml_node parent) { return ElementFrom(parent.f
 pugi::xml_node NextElement(pugi::xml_node node) { return ElementFrom(node.next_sibling()); }
 
 std::string_view TextOf(pugi::xml_node node) {
+    // Character data that is an element's first child is kept in the element when parsed.
+    if (const char* embedded = node.value(); *embedded) return embedded;
     for (pugi::xml_node n = node.first_child();; n = n.next_sibling()) {
         const pugi::xml_node_type type = n.type();
         if (type == pugi::node_pcdata || type == pugi::node_cdata) return n.value();

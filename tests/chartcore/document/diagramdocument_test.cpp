@@ -60,7 +60,7 @@ std::vector<pugi::xml_node> All(pugi::xml_node node, const char* name) {
 
 void SetText(pugi::xml_node e, const char* text) {
     while (e.first_child()) e.remove_child(e.first_child());
-    if (*text) e.append_child(pugi::node_pcdata).set_value(text);
+    e.text().set(text);  // a parsed element holds its text itself
 }
 
 const TrainItem& Train(const DiagramContent& c, bool down, int i) { return *c.trains.GetTrains(down).at(i); }

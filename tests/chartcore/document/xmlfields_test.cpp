@@ -1,5 +1,7 @@
 #include "chartcore/document/xmlfields.h"
 
+#include "chartcore/document/diagramdocument.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,6 +37,34 @@ TEST(XmlFields, IsValidUtf8) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(docxml::IsValidUtf8(c.text), c.valid) << ::testing::PrintToString(c.text);
+    }
+}
+
+// A value element's text is the same whether the parser kept it in the element (the documents'
+// options) or in a node of its own.
+TEST(XmlFields, TextOfWithTextKeptInTheElementOrNot) {
+    struct Case {
+        const char* xml;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"<a>x</a>", "x"},
+        {"<a></a>", ""},
+        {"<a/>", ""},
+        {"<a> </a>", " "},                          // whitespace alone is a value
+        {"<a>x<b/>y</a>", "x"},                     // the first text
+        {"<a><b/>y</a>", "y"},                      // after an element
+        {"<a><![CDATA[c]]>y</a>", "c"},
+        {"<a>&lt;1&gt;</a>", "<1>"},
+        {"<a>line\nnext</a>", "line\nnext"},
+    };
+    for (const unsigned int options : {diagramdocument::kParseOptions,
+                                       diagramdocument::kParseOptions & ~pugi::parse_embed_pcdata}) {
+        for (const Case& c : cases) {
+            pugi::xml_document doc;
+            ASSERT_TRUE(doc.load_string(c.xml, options)) << c.xml;
+            EXPECT_EQ(docxml::TextOf(doc.document_element()), c.text) << c.xml << " options " << options;
+        }
     }
 }
 
