@@ -104,14 +104,22 @@ struct TripAnalysis::TrainData {
     int terminal = -1;  // the station where it ends in its direction, -1 when none
     int idKey = 0;      // trains with the same ID share the key
     bool bPassenger = false;
-    // By station number, stationCount of them: its own (below) or those of the shared table.
+    // By station number from `first` on, stationCount of them: its own (below) or those of the
+    // shared table. No station outside has an entry.
     const std::uint8_t* flags = nullptr;
     const DateTime* dpt = nullptr;
     const DateTime* arr = nullptr;
+    int first = 0;
     std::size_t stationCount = 0;
     // Its previous stop before the end station of search number prevStopSearch.
     mutable int prevStopSearch = -1;
     mutable int prevStopOfEnd = -1;
+    // The same in the route frame prevStopFrame (positions counted as SearchData::frameBase
+    // says): the end was at prevStopFrom, and the stations from there back to prevStopBound were
+    // looked at. The next search in the frame looks only at the stations between the two ends.
+    mutable int prevStopFrame = -1;
+    mutable int prevStopFrom = 0;
+    mutable int prevStopBound = 0;
     std::vector<std::uint8_t> ownFlags;
     std::vector<DateTime> ownDpt;
     std::vector<DateTime> ownArr;
@@ -119,6 +127,14 @@ struct TripAnalysis::TrainData {
     bool bSidingLoaded = false;
     std::vector<int> sidingIds;  // the stations where it waits to be overtaken
     std::vector<char> siding;    // the same by station number
+    // In the route frame nextSidingFrame: the position of its first siding station beyond
+    // position nextSidingFrom in its direction (none when nextSiding is false), the stations up
+    // to nextSidingBound looked at.
+    int nextSidingFrame = -1;
+    int nextSidingFrom = 0;
+    int nextSidingBound = 0;
+    int nextSidingAt = 0;
+    bool nextSiding = false;
     std::unordered_map<int, std::vector<TrainData*>> sidingTrains;
 
     // The trains the departure index names one after another at a station, starting from this
@@ -132,16 +148,19 @@ struct TripAnalysis::TrainData {
     };
     std::unordered_map<int, Following> following;
 
-    std::uint8_t Flags(int id) const {
-        return id >= 0 && static_cast<std::size_t>(id) < stationCount ? flags[static_cast<std::size_t>(id)] : 0;
-    }
     bool IsSiding(int id) const {
         return id >= 0 && static_cast<std::size_t>(id) < siding.size() && siding[static_cast<std::size_t>(id)];
     }
+    std::uint8_t Flags(int id) const {
+        const std::size_t k = At(id);
+        return k < stationCount ? flags[k] : 0;
+    }
+    // The index of a station in the arrays (stationCount or more when outside them).
+    std::size_t At(int id) const { return static_cast<std::size_t>(static_cast<unsigned>(id - first)); }
     bool IsNormalStop(int id) const { return (Flags(id) & kNormal) != 0; }
     bool HasEntry(int id) const { return (Flags(id) & kEntry) != 0; }
-    DateTime Dpt(int id) const { return HasEntry(id) ? dpt[static_cast<std::size_t>(id)] : DateTime::Empty(); }
-    DateTime Arr(int id) const { return HasEntry(id) ? arr[static_cast<std::size_t>(id)] : DateTime::Empty(); }
+    DateTime Dpt(int id) const { return HasEntry(id) ? dpt[At(id)] : DateTime::Empty(); }
+    DateTime Arr(int id) const { return HasEntry(id) ? arr[At(id)] : DateTime::Empty(); }
 };
 
 struct TripAnalysis::SearchData {
@@ -171,6 +190,11 @@ struct TripAnalysis::SearchData {
     std::unordered_map<const std::string*, int> listedIds;
     std::vector<int> position;  // by station number, -1 off the route
     std::vector<int> nextRoute;
+    // Consecutive routes that are a head or a tail of one another (the searches from one origin
+    // to the stations of one line) share a frame: a station has the same position in the frame,
+    // its position on the route plus frameBase, on all of them.
+    int frame = 0;
+    int frameBase = 0;
     int searchNo = 0;
     int end = -1;
     // The riding chance whose last leg uses a train, by ID key, for the current search: its
@@ -210,6 +234,7 @@ struct TripAnalysis::SearchData {
                     d.flags = t.flags.data();
                     d.dpt = t.dpt.data();
                     d.arr = t.arr.data();
+                    d.first = t.first;
                     d.stationCount = t.flags.size();
                 }
                 return d;
@@ -343,14 +368,28 @@ TripTrainTable::TripTrainTable(const ChartCoreInterface& dgInfoIntfc, int nThrea
         const std::string& terminal = train.IsDown() ? info.EndStnName() : info.StartStnName();
         auto at = index_.find(terminal);
         d.terminal = at == index_.end() ? -1 : at->second;
-        d.flags.assign(names_.size(), 0);
-        d.dpt.assign(names_.size(), DateTime::Empty());
-        d.arr.assign(names_.size(), DateTime::Empty());
+        // Only the stations from its first to its last entry by number: a train runs on a part of
+        // a large network, and the searches read the arrays of many trains.
+        std::vector<std::pair<int, const TimetableItem*>> entries;
+        entries.reserve(train.GetTimetables().size());
+        int lowest = 0;
+        int highest = -1;
         for (const auto& [name, item] : train.GetTimetables()) {
-            const auto i = static_cast<std::size_t>(index_.find(name)->second);
-            d.flags[i] = static_cast<std::uint8_t>(kEntry | (item.IsNormalStop() ? kNormal : 0));
-            d.dpt[i] = item.Time();
-            d.arr[i] = item.ArrivalTime();
+            const int id = index_.find(name)->second;
+            if (entries.empty() || id < lowest) lowest = id;
+            if (entries.empty() || id > highest) highest = id;
+            entries.emplace_back(id, &item);
+        }
+        const auto count = static_cast<std::size_t>(highest - lowest + 1);
+        d.first = entries.empty() ? 0 : lowest;
+        d.flags.assign(count, 0);
+        d.dpt.assign(count, DateTime::Empty());
+        d.arr.assign(count, DateTime::Empty());
+        for (const auto& [id, item] : entries) {
+            const auto i = static_cast<std::size_t>(id - d.first);
+            d.flags[i] = static_cast<std::uint8_t>(kEntry | (item->IsNormalStop() ? kNormal : 0));
+            d.dpt[i] = item->Time();
+            d.arr[i] = item->ArrivalTime();
         }
     });
     if (!tempDgInfoIntfc) return;
@@ -474,6 +513,14 @@ bool TripAnalysis::StartAnalysis(bool bisdpt, const std::string& strStartStnName
         ids.insert(ids.end(), d.route.begin(), d.route.begin() + static_cast<std::ptrdiff_t>(head));
         for (std::size_t k = head; k < m - tail; ++k) ids.push_back(d.IdOfListed(route[k]));
         ids.insert(ids.end(), d.route.end() - static_cast<std::ptrdiff_t>(tail), d.route.end());
+        if (head == std::min(m, prev)) {
+            // The one route begins the other: the same positions.
+        } else if (tail == std::min(m, prev)) {
+            d.frameBase -= static_cast<int>(m) - static_cast<int>(prev);
+        } else {
+            ++d.frame;
+            d.frameBase = 0;
+        }
         std::swap(d.route, ids);
         d.routeStations = route;
     }
@@ -501,7 +548,7 @@ bool TripAnalysis::StartAnalysis(bool bisdpt, const std::string& strStartStnName
     std::vector<int>& transfers = transfers_;
     for (TrainData* td : d.BoardingAt(dgInfoIntfc_.GetTrainInfo(), bIsDown, start)) {
         if (bisdpt) {
-            const DateTime dpt = td->dpt[static_cast<std::size_t>(start)];
+            const DateTime dpt = td->dpt[td->At(start)];
             if (!funcLibIntfc_.CompareTimes(windowStart, dpt, true) ||
                 !funcLibIntfc_.CompareTimes(dpt, windowEnd, true))
                 continue;
@@ -585,30 +632,26 @@ void TripAnalysis::AnalyzeThisTrain(TrainData* train, int boarding, int end, std
         const int pb = d.Position(boarding);
         if (!td.sidingIds.empty() && pb >= 0) {
             const bool down = td.train->IsDown();
+            // The first beyond the boarding station whatever the end, once for all searches along
+            // the same route (those from one origin to the stations of one line).
             const int n = static_cast<int>(d.route.size());
-            const int pe = d.Position(end);
-            // A few siding stations are looked up on the route; with many, the route is walked
-            // from the boarding station to the first of them.
-            if (td.sidingIds.size() <= 8) {
-                int best = -1;
-                for (int id : td.sidingIds) {
-                    const int p = d.Position(id);
-                    if (p < 0) continue;
-                    if (down ? (p > pb && (pe < 0 || p < pe) && (best < 0 || p < best))
-                             : (p < pb && (pe < 0 || p > pe) && (best < 0 || p > best)))
-                        best = p;
-                }
-                if (best >= 0) sidingStation = d.route[static_cast<std::size_t>(best)];
-            } else if (pe < 0 || (down ? pe > pb : pe < pb)) {
-                const int step = down ? 1 : -1;
-                const int stop = pe >= 0 ? pe : (down ? n : -1);
-                for (int k = pb + step; k != stop && k >= 0 && k < n; k += step) {
-                    const int id = d.route[static_cast<std::size_t>(k)];
-                    if (td.IsSiding(id)) {
-                        sidingStation = id;
-                        break;
-                    }
-                }
+            // The route's far end in its direction, in the frame.
+            const int bound = down ? d.frameBase + n - 1 : d.frameBase;
+            if (td.nextSidingFrame != d.frame || td.nextSidingFrom != pb + d.frameBase ||
+                (!td.nextSiding && (down ? td.nextSidingBound < bound : td.nextSidingBound > bound))) {
+                const int p = NextSidingPosition(td, pb, down);
+                td.nextSidingFrame = d.frame;
+                td.nextSidingFrom = pb + d.frameBase;
+                td.nextSidingBound = bound;
+                td.nextSiding = p >= 0;
+                td.nextSidingAt = p + d.frameBase;
+            }
+            if (td.nextSiding) {
+                // Beyond the route's end on a shorter route than the one it was found on.
+                const int p = td.nextSidingAt - d.frameBase;
+                const int pe = d.Position(end);
+                if (p >= 0 && p < n && (pe < 0 || (down ? p < pe : p > pe)))
+                    sidingStation = d.route[static_cast<std::size_t>(p)];
             }
         }
         if (sidingStation >= 0) {
@@ -660,17 +703,70 @@ void TripAnalysis::AnalyzeThisTrain(TrainData* train, int boarding, int end, std
     }
 }
 
+int TripAnalysis::NextSidingPosition(const TrainData& td, int from, bool down) const {
+    const SearchData& d = *data_;
+    const int n = static_cast<int>(d.route.size());
+    // A few siding stations are looked up on the route; with many, the route is walked from the
+    // boarding station to the first of them.
+    if (td.sidingIds.size() <= 8) {
+        int best = -1;
+        for (int id : td.sidingIds) {
+            const int p = d.Position(id);
+            if (p >= 0 && (down ? p > from && (best < 0 || p < best) : p < from && (best < 0 || p > best))) best = p;
+        }
+        return best;
+    }
+    const int step = down ? 1 : -1;
+    for (int k = from + step; k >= 0 && k < n; k += step)
+        if (td.IsSiding(d.route[static_cast<std::size_t>(k)])) return k;
+    return -1;
+}
+
 int TripAnalysis::GetPreviousStop(const TrainData& td, int station) const {
     const SearchData& d = *data_;
     if (station == d.end) {
         // Asked again and again for the same train within one search.
         if (td.prevStopSearch != d.searchNo) {
-            td.prevStopOfEnd = FindPreviousStop(td, station);
+            td.prevStopOfEnd = PreviousStopOfEnd(td);
             td.prevStopSearch = d.searchNo;
         }
         return td.prevStopOfEnd;
     }
     return FindPreviousStop(td, station);
+}
+
+int TripAnalysis::PreviousStopOfEnd(const TrainData& td) const {
+    const SearchData& d = *data_;
+    const int from = d.Position(d.end);
+    if (from < 0) return FindPreviousStop(td, d.end);
+    const bool down = td.train->IsDown();
+    const int n = static_cast<int>(d.route.size());
+    // Looked at back to the route's end against its direction, in the frame.
+    const int bound = down ? d.frameBase : d.frameBase + n - 1;
+    const int last = td.prevStopFrom - d.frameBase;  // the last end, on this route
+    int stop;
+    // The last end's stop holds when it is on this route too; none holds when this route reaches
+    // no further back than the one it was looked for on.
+    if (td.prevStopFrame == d.frame && (down ? last <= from : last >= from) && last >= 0 && last < n &&
+        (td.prevStopOfEnd >= 0 ? d.Position(td.prevStopOfEnd) >= 0
+                               : (down ? bound >= td.prevStopBound : bound <= td.prevStopBound))) {
+        // The stations from this end back to the last one: a stop among them, or the last end's.
+        stop = td.prevStopOfEnd;
+        const int step = down ? -1 : 1;
+        for (int k = from; k != last; k += step) {
+            const int id = d.route[static_cast<std::size_t>(k)];
+            if (td.IsNormalStop(id)) {
+                stop = id;
+                break;
+            }
+        }
+    } else {
+        stop = FindPreviousStop(td, d.end);
+    }
+    td.prevStopFrame = d.frame;
+    td.prevStopFrom = from + d.frameBase;
+    td.prevStopBound = bound;
+    return stop;
 }
 
 int TripAnalysis::FindPreviousStop(const TrainData& td, int station) const {
@@ -704,8 +800,7 @@ int TripAnalysis::GetExchangeStationName(const TrainData& a, const TrainData& b,
     const int step = to >= from ? 1 : -1;
     for (int k = from;; k += step) {
         const int id = d.route[static_cast<std::size_t>(k)];
-        const auto i = static_cast<std::size_t>(id);
-        if (a.IsNormalStop(id) && b.IsNormalStop(id) && b.dpt[i] > a.arr[i]) return id;
+        if (a.IsNormalStop(id) && b.IsNormalStop(id) && b.dpt[b.At(id)] > a.arr[a.At(id)]) return id;
         if (k == to) break;
     }
     return -1;

@@ -109,6 +109,8 @@ private:
         std::size_t number = 0;  // in the order of the lists, down then up
         int terminal = -1;
         bool bPassenger = false;
+        // From station number `first` to its last entry's.
+        int first = 0;
         std::vector<std::uint8_t> flags;
         std::vector<DateTime> dpt;
         std::vector<DateTime> arr;
@@ -196,7 +198,9 @@ private:
     SearchData& PrepareSearchData();
     void AnalyzeThisTrain(TrainData* train, int boarding, int end, std::vector<TrainData*>& chain,
                           std::vector<int>& transfers);
+    int NextSidingPosition(const TrainData& train, int from, bool down) const;
     int GetPreviousStop(const TrainData& train, int station) const;
+    int PreviousStopOfEnd(const TrainData& train) const;
     int FindPreviousStop(const TrainData& train, int station) const;
     int GetExchangeStationName(const TrainData& train, const TrainData& other, int station, int boarding) const;
     TrainData* GetNearestTrain(TrainData& train, int station, int end);

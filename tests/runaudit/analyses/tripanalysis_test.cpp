@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <random>
 
 #include <sstream>
 
@@ -474,6 +476,38 @@ TEST(TripSearchGenerated, KeptTrainDataGivesTheSameResultsForEveryPair) {
     // The diagram exercises the searches: many riding chances, some with changes of train.
     EXPECT_GT(chances, 1000);
     EXPECT_GT(changes, 0);
+    // What a run learns along one route serves the next search only where it still holds: the
+    // same pairs in a shuffled order, so that routes grow and shrink at either end from one search
+    // to the next, or change altogether.
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        for (std::size_t j = 0; j < names.size(); ++j)
+            if (i != j) pairs.emplace_back(i, j);
+    std::mt19937 random(19);
+    for (std::size_t k = 0; k < pairs.size(); k += 40) {
+        // Mostly runs of one origin, as the total analysis searches, and some pairs at random.
+        const auto take = std::min<std::size_t>(40, pairs.size() - k);
+        if ((k / 40) % 3 == 0)
+            std::shuffle(pairs.begin() + static_cast<std::ptrdiff_t>(k),
+                         pairs.begin() + static_cast<std::ptrdiff_t>(k + take), random);
+        else if ((k / 40) % 3 == 1)
+            std::reverse(pairs.begin() + static_cast<std::ptrdiff_t>(k), pairs.begin() + static_cast<std::ptrdiff_t>(k + take));
+    }
+    std::shuffle(pairs.begin(), pairs.begin() + static_cast<std::ptrdiff_t>(pairs.size() / 4), random);
+    // And by destination: routes that share their end and differ at the origin.
+    for (std::size_t j = 0; j < names.size(); ++j)
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (i != j) pairs.emplace_back(i, j);
+    for (const auto& [i, j] : pairs) {
+        const std::string& from = names[i];
+        const std::string& to = names[j];
+        const bool a = fresh.StartAnalysis(true, from, to, 0, 0, 24, 0);
+        ASSERT_EQ(a, kept.StartAnalysis(true, from, to, 0, 0, 24, 0)) << from << "->" << to;
+        ASSERT_EQ(a, sidings.StartAnalysis(true, from, to, 0, 0, 24, 0)) << from << "->" << to;
+        const std::string expected = describe(fresh);
+        ASSERT_EQ(expected, describe(kept)) << from << "->" << to << " shuffled";
+        ASSERT_EQ(expected, describe(sidings)) << from << "->" << to << " shuffled";
+    }
 }
 
 }  // namespace
