@@ -19,6 +19,7 @@ namespace {
 constexpr std::uint8_t kEntry = 1;
 constexpr std::uint8_t kNormal = 2;
 constexpr TimeSpan kOneDay = TimeSpan::FromDays(1);
+constexpr int kUnknownStation = -2;
 
 std::int64_t WholeSeconds(TimeSpan t) { return t.Ticks() / TimeSpan::TicksPerSecond; }
 
@@ -136,6 +137,13 @@ struct TripAnalysis::TrainData {
     int nextSidingAt = 0;
     bool nextSiding = false;
     std::unordered_map<int, std::vector<TrainData*>> sidingTrains;
+    // In the route frame meetingsFrame, boarded at position meetingsFrom and overtaken at station
+    // meetingsAt: the station where it meets each of the trains passing it there (-1 none,
+    // kUnknownStation not yet looked for).
+    int meetingsFrame = -1;
+    int meetingsFrom = 0;
+    int meetingsAt = -1;
+    std::vector<int> meetings;
 
     // The trains the departure index names one after another at a station, starting from this
     // train with a fresh list of tried trains; extended as far as a search needs.
@@ -655,12 +663,23 @@ void TripAnalysis::AnalyzeThisTrain(TrainData* train, int boarding, int end, std
             }
         }
         if (sidingStation >= 0) {
+            const std::vector<TrainData*>& others = GetSidingTrains(td, sidingStation);
+            // Where it meets each of them lies between the siding and the boarding station, the
+            // same on every route of the frame: worked out as far as a search needs, and kept.
+            const int from = pb + d.frameBase;
+            if (td.meetingsFrame != d.frame || td.meetingsFrom != from || td.meetingsAt != sidingStation) {
+                td.meetingsFrame = d.frame;
+                td.meetingsFrom = from;
+                td.meetingsAt = sidingStation;
+                td.meetings.assign(others.size(), kUnknownStation);
+            }
             bool bChanged = false;
-            for (TrainData* other : GetSidingTrains(td, sidingStation)) {
-                const int x = GetExchangeStationName(td, *other, sidingStation, boarding);
+            for (std::size_t k = 0; k < others.size(); ++k) {
+                int& x = td.meetings[k];
+                if (x == kUnknownStation) x = GetExchangeStationName(td, *others[k], sidingStation, boarding);
                 if (x < 0) continue;
-                if (x != GetPreviousStop(*other, end)) {
-                    changeTo(other, x);
+                if (x != GetPreviousStop(*others[k], end)) {
+                    changeTo(others[k], x);
                     bChanged = true;
                     break;
                 }
