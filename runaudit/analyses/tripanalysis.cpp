@@ -155,6 +155,8 @@ struct TripAnalysis::TrainData {
         bool bDone = false;
     };
     std::unordered_map<int, Following> following;
+    int lastFollowingStation = -1;
+    Following* lastFollowing = nullptr;  // that of lastFollowingStation (the map's nodes stay put)
 
     bool IsSiding(int id) const {
         return id >= 0 && static_cast<std::size_t>(id) < siding.size() && siding[static_cast<std::size_t>(id)];
@@ -741,7 +743,7 @@ int TripAnalysis::NextSidingPosition(const TrainData& td, int from, bool down) c
     return -1;
 }
 
-int TripAnalysis::GetPreviousStop(const TrainData& td, int station) const {
+[[gnu::always_inline]] inline int TripAnalysis::GetPreviousStop(const TrainData& td, int station) const {
     const SearchData& d = *data_;
     if (station == d.end) {
         // Asked again and again for the same train within one search.
@@ -828,7 +830,12 @@ int TripAnalysis::GetExchangeStationName(const TrainData& a, const TrainData& b,
 TripAnalysis::TrainData* TripAnalysis::GetNearestTrain(TrainData& td, int station, int end) {
     if (station < 0) return nullptr;
     SearchData& d = *data_;
-    TrainData::Following& f = td.following[station];
+    // Mostly asked at the same station of a train as the last time.
+    if (station != td.lastFollowingStation) {
+        td.lastFollowing = &td.following[station];
+        td.lastFollowingStation = station;
+    }
+    TrainData::Following& f = *td.lastFollowing;
     if (!f.current) f.current = td.train;
     for (std::size_t i = 0;; ++i) {
         if (i == f.candidates.size()) {
@@ -857,7 +864,7 @@ TripAnalysis::TrainData* TripAnalysis::GetNearestTrain(TrainData& td, int statio
     }
 }
 
-bool TripAnalysis::IsIncludedThisStationBetweenTheseStations(int p, int q, int dst) const {
+[[gnu::always_inline]] inline bool TripAnalysis::IsIncludedThisStationBetweenTheseStations(int p, int q, int dst) const {
     if (p == q) return false;
     if (p == dst) return true;
     const int pp = data_->Position(p);

@@ -199,12 +199,13 @@ private:
     void AnalyzeThisTrain(TrainData* train, int boarding, int end, std::vector<TrainData*>& chain,
                           std::vector<int>& transfers);
     int NextSidingPosition(const TrainData& train, int from, bool down) const;
-    int GetPreviousStop(const TrainData& train, int station) const;
+    // (Inline: defined and used in the search's own source only.)
+    inline int GetPreviousStop(const TrainData& train, int station) const;
     int PreviousStopOfEnd(const TrainData& train) const;
     int FindPreviousStop(const TrainData& train, int station) const;
     int GetExchangeStationName(const TrainData& train, const TrainData& other, int station, int boarding) const;
     TrainData* GetNearestTrain(TrainData& train, int station, int end);
-    bool IsIncludedThisStationBetweenTheseStations(int p, int q, int d) const;
+    inline bool IsIncludedThisStationBetweenTheseStations(int p, int q, int d) const;
     const std::vector<TrainData*>& GetSidingTrains(TrainData& train, int station);
     void AddThisResult(const std::vector<TrainData*>& chain, const std::vector<int>& transfers, int start, int end);
     int LineOf(int station);
