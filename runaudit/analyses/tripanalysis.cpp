@@ -143,6 +143,7 @@ struct TripAnalysis::TrainData {
     int meetingsFrame = -1;
     int meetingsFrom = 0;
     int meetingsAt = -1;
+    const std::vector<TrainData*>* meetingsWith = nullptr;  // the passing trains (of sidingTrains)
     std::vector<int> meetings;
 
     // The trains the departure index names one after another at a station, starting from this
@@ -665,7 +666,6 @@ void TripAnalysis::AnalyzeThisTrain(TrainData* train, int boarding, int end, std
             }
         }
         if (sidingStation >= 0) {
-            const std::vector<TrainData*>& others = GetSidingTrains(td, sidingStation);
             // Where it meets each of them lies between the siding and the boarding station, the
             // same on every route of the frame: worked out as far as a search needs, and kept.
             const int from = pb + d.frameBase;
@@ -673,8 +673,10 @@ void TripAnalysis::AnalyzeThisTrain(TrainData* train, int boarding, int end, std
                 td.meetingsFrame = d.frame;
                 td.meetingsFrom = from;
                 td.meetingsAt = sidingStation;
-                td.meetings.assign(others.size(), kUnknownStation);
+                td.meetingsWith = &GetSidingTrains(td, sidingStation);
+                td.meetings.assign(td.meetingsWith->size(), kUnknownStation);
             }
+            const std::vector<TrainData*>& others = *td.meetingsWith;
             bool bChanged = false;
             for (std::size_t k = 0; k < others.size(); ++k) {
                 int& x = td.meetings[k];
