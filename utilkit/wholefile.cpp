@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -43,26 +45,34 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& err
         ::close(fd);
         return false;
     }
-    if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
-    // Read to the end rather than trusting the size, which special files do not report.
-    char buffer[65536];
+    // Read straight into the string, the size it reports and a little more, to the end rather
+    // than trusting the size (special files report none, and a file may grow meanwhile).
+    std::size_t used = 0;
+    bytes.resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : std::size_t{65536});
     for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (used == bytes.size()) {
+            // Room for one byte beyond the limit at most, which is enough to refuse the file.
+            const std::size_t limit = maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1;
+            bytes.resize(std::min(limit, bytes.size() + std::max<std::size_t>(bytes.size() / 2, 65536)));
+        }
+        ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
         if (n < 0) {
             if (errno == EINTR) continue;
             error = ErrnoText("cannot read the file", errno);
             ::close(fd);
+            bytes.clear();
             return false;
         }
         if (n == 0) break;
-        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
+        used += static_cast<std::size_t>(n);
+        if (used > maxBytes) {
             error = "the file is larger than " + std::to_string(maxBytes) + " bytes";
             ::close(fd);
             bytes.clear();
             return false;
         }
-        bytes.append(buffer, static_cast<std::size_t>(n));
     }
+    bytes.resize(used);
     ::close(fd);
     return true;
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/tempfolder.h"
@@ -116,6 +117,32 @@ TEST_F(WholeFileTest, ReadRefusesFilesOverTheCap) {
     EXPECT_EQ(bytes.size(), 2048u);
     EXPECT_FALSE(wholefile::ReadWholeFile((dir / "none.xml").string(), bytes, error));
     EXPECT_FALSE(wholefile::ReadWholeFile(dir.string(), bytes, error));
+}
+
+// A file that reports no size (a pipe) is read to its end, in several reads, and refused once it
+// runs past the cap.
+TEST_F(WholeFileTest, ReadTakesPipesToTheirEnd) {
+    const fs::path fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // The writer of the refused pipe is left with nobody reading.
+    const auto before = std::signal(SIGPIPE, SIG_IGN);
+    std::string text;
+    for (int i = 0; text.size() < 300000; ++i) text += std::to_string(i) + '\n';
+    for (const std::size_t cap : {std::size_t{1} << 20, std::size_t{100000}}) {
+        std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << text; });
+        std::string bytes, error;
+        const bool ok = wholefile::ReadWholeFile(fifo.string(), bytes, error, cap);
+        writer.join();
+        if (cap > text.size()) {
+            ASSERT_TRUE(ok) << error;
+            EXPECT_EQ(bytes, text);
+        } else {
+            EXPECT_FALSE(ok);
+            EXPECT_NE(error.find("larger"), std::string::npos);
+            EXPECT_TRUE(bytes.empty());
+        }
+    }
+    std::signal(SIGPIPE, before);
 }
 
 }  // namespace
