@@ -100,34 +100,31 @@ std::string TripAnalysisInfo::GetEndStnName() const {
 // ---- Search data ----
 
 // What one train looks like on the stations, by station number.
-struct TripAnalysis::TrainData {
-    TrainItem* train = nullptr;
-    int terminal = -1;  // the station where it ends in its direction, -1 when none
-    int idKey = 0;      // trains with the same ID share the key
-    bool bPassenger = false;
+// The fields a search reads for nearly every train it looks at come first, so that they share
+// the first cache lines; the rest is read once in a while.
+struct alignas(64) TripAnalysis::TrainData {
     // By station number from `first` on, stationCount of them: its own (below) or those of the
     // shared table. No station outside has an entry.
     const std::uint8_t* flags = nullptr;
     const DateTime* dpt = nullptr;
     const DateTime* arr = nullptr;
+    TrainItem* train = nullptr;
     int first = 0;
+    int terminal = -1;  // the station where it ends in its direction, -1 when none
     std::size_t stationCount = 0;
+    int idKey = 0;      // trains with the same ID share the key
     // Its previous stop before the end station of search number prevStopSearch.
     mutable int prevStopSearch = -1;
     mutable int prevStopOfEnd = -1;
+    bool bPassenger = false;
+    bool bSidingLoaded = false;
+    bool nextSiding = false;  // (below)
     // The same in the route frame prevStopFrame (positions counted as SearchData::frameBase
     // says): the end was at prevStopFrom, and the stations from there back to prevStopBound were
     // looked at. The next search in the frame looks only at the stations between the two ends.
     mutable int prevStopFrame = -1;
     mutable int prevStopFrom = 0;
     mutable int prevStopBound = 0;
-    std::vector<std::uint8_t> ownFlags;
-    std::vector<DateTime> ownDpt;
-    std::vector<DateTime> ownArr;
-    const TripTrainTable::Train* shared = nullptr;  // its entry in the shared table, if any
-    bool bSidingLoaded = false;
-    std::vector<int> sidingIds;  // the stations where it waits to be overtaken
-    std::vector<char> siding;    // the same by station number
     // In the route frame nextSidingFrame: the position of its first siding station beyond
     // position nextSidingFrom in its direction (none when nextSiding is false), the stations up
     // to nextSidingBound looked at.
@@ -135,16 +132,24 @@ struct TripAnalysis::TrainData {
     int nextSidingFrom = 0;
     int nextSidingBound = 0;
     int nextSidingAt = 0;
-    bool nextSiding = false;
-    std::unordered_map<int, std::vector<TrainData*>> sidingTrains;
     // In the route frame meetingsFrame, boarded at position meetingsFrom and overtaken at station
     // meetingsAt: the station where it meets each of the trains passing it there (-1 none,
     // kUnknownStation not yet looked for).
     int meetingsFrame = -1;
     int meetingsFrom = 0;
     int meetingsAt = -1;
+    int lastFollowingStation = -1;
     const std::vector<TrainData*>* meetingsWith = nullptr;  // the passing trains (of sidingTrains)
+    struct Following;
+    Following* lastFollowing = nullptr;  // that of lastFollowingStation (the map's nodes stay put)
+    std::vector<int> sidingIds;  // the stations where it waits to be overtaken
     std::vector<int> meetings;
+    const TripTrainTable::Train* shared = nullptr;  // its entry in the shared table, if any
+    std::vector<char> siding;    // the siding stations by station number
+    std::unordered_map<int, std::vector<TrainData*>> sidingTrains;
+    std::vector<std::uint8_t> ownFlags;
+    std::vector<DateTime> ownDpt;
+    std::vector<DateTime> ownArr;
 
     // The trains the departure index names one after another at a station, starting from this
     // train with a fresh list of tried trains; extended as far as a search needs.
@@ -156,8 +161,6 @@ struct TripAnalysis::TrainData {
         bool bDone = false;
     };
     std::unordered_map<int, Following> following;
-    int lastFollowingStation = -1;
-    Following* lastFollowing = nullptr;  // that of lastFollowingStation (the map's nodes stay put)
 
     bool IsSiding(int id) const {
         return id >= 0 && static_cast<std::size_t>(id) < siding.size() && siding[static_cast<std::size_t>(id)];
