@@ -294,8 +294,13 @@ struct TripAnalysis::SearchData {
         return lists[k];
     }
     // The trains of one direction a passenger can board at a station, in list order: passenger
-    // trains that stop there normally and do not end there.
-    const std::vector<TrainData*>& BoardingAt(const TrainInfo& info, bool bIsDown, int station) {
+    // trains that stop there normally and do not end there; with their departures there, so that
+    // a search can leave out those outside its window without reading their data.
+    struct Boarding {
+        TrainData* train;
+        DateTime dpt;
+    };
+    const std::vector<Boarding>& BoardingAt(const TrainInfo& info, bool bIsDown, int station) {
         const int k = bIsDown ? 0 : 1;
         const std::vector<TrainData*>& all = List(info, bIsDown);
         const auto s = static_cast<std::size_t>(station);
@@ -306,12 +311,12 @@ struct TripAnalysis::SearchData {
         if (!bBoardingKnown[k][s]) {
             for (TrainData* td : all)
                 if (td->terminal != station && td->bPassenger && td->IsNormalStop(station))
-                    boarding[k][s].push_back(td);
+                    boarding[k][s].push_back(Boarding{td, td->dpt[td->At(station)]});
             bBoardingKnown[k][s] = 1;
         }
         return boarding[k][s];
     }
-    std::vector<std::vector<TrainData*>> boarding[2];
+    std::vector<std::vector<Boarding>> boarding[2];
     std::vector<char> bBoardingKnown[2];
     // The (train, station) boardings of the chain being searched.
     std::vector<std::pair<const TrainData*, int>> boarded;
@@ -560,13 +565,17 @@ bool TripAnalysis::StartAnalysis(bool bisdpt, const std::string& strStartStnName
 
     std::vector<TrainData*>& chain = chain_;
     std::vector<int>& transfers = transfers_;
-    for (TrainData* td : d.BoardingAt(dgInfoIntfc_.GetTrainInfo(), bIsDown, start)) {
+    const std::vector<SearchData::Boarding>& boarding = d.BoardingAt(dgInfoIntfc_.GetTrainInfo(), bIsDown, start);
+    for (std::size_t b = 0; b < boarding.size(); ++b) {
+        TrainData* td = boarding[b].train;
         if (bisdpt) {
-            const DateTime dpt = td->dpt[td->At(start)];
+            const DateTime dpt = boarding[b].dpt;
             if (!funcLibIntfc_.CompareTimes(windowStart, dpt, true) ||
                 !funcLibIntfc_.CompareTimes(dpt, windowEnd, true))
                 continue;
         }
+        // The next train's data is asked for from memory while this one is followed.
+        if (b + 1 < boarding.size()) __builtin_prefetch(boarding[b + 1].train);
         chain.clear();
         transfers.clear();
         AnalyzeThisTrain(td, start, end, chain, transfers);
