@@ -117,6 +117,7 @@ struct alignas(64) TripAnalysis::TrainData {
     mutable int prevStopSearch = -1;
     mutable int prevStopOfEnd = -1;
     bool bPassenger = false;
+    bool bDown = false;  // its direction, kept here: the model's train lies elsewhere in memory
     bool bSidingLoaded = false;
     bool nextSiding = false;  // (below)
     // The same in the route frame prevStopFrame (positions counted as SearchData::frameBase
@@ -241,6 +242,7 @@ struct TripAnalysis::SearchData {
                 TrainData& d = tableTrains[t.number];
                 if (!d.train) {
                     d.train = &train;
+                    d.bDown = train.IsDown();
                     d.shared = &t;
                     d.idKey = idKeys.emplace(train.ID(), static_cast<int>(idKeys.size())).first->second;
                     d.bPassenger = t.bPassenger;
@@ -259,6 +261,7 @@ struct TripAnalysis::SearchData {
             it->second = std::make_unique<TrainData>();
             TrainData& d = *it->second;
             d.train = &train;
+            d.bDown = train.IsDown();
             d.idKey = idKeys.emplace(train.ID(), static_cast<int>(idKeys.size())).first->second;
             d.bPassenger = train.TrptType() == TransportationType::PassengerType;
             const StartStopStationsInfo& info = train.GetStartStopStationsInfo();
@@ -654,7 +657,7 @@ void TripAnalysis::AnalyzeThisTrain(TrainData* train, int boarding, int end, std
         int sidingStation = -1;
         const int pb = d.Position(boarding);
         if (!td.sidingIds.empty() && pb >= 0) {
-            const bool down = td.train->IsDown();
+            const bool down = td.bDown;
             // The first beyond the boarding station whatever the end, once for all searches along
             // the same route (those from one origin to the stations of one line).
             const int n = static_cast<int>(d.route.size());
@@ -774,7 +777,7 @@ int TripAnalysis::PreviousStopOfEnd(const TrainData& td) const {
     const SearchData& d = *data_;
     const int from = d.Position(d.end);
     if (from < 0) return FindPreviousStop(td, d.end);
-    const bool down = td.train->IsDown();
+    const bool down = td.bDown;
     const int n = static_cast<int>(d.route.size());
     // Looked at back to the route's end against its direction, in the frame.
     const int bound = down ? d.frameBase : d.frameBase + n - 1;
@@ -810,7 +813,7 @@ int TripAnalysis::FindPreviousStop(const TrainData& td, int station) const {
     const int from = d.Position(station);
     if (from < 0) {
         // The station of the route at the train's last stop.
-        if (td.train->IsDown()) {
+        if (td.bDown) {
             for (int k = n - 1; k >= 0; --k)
                 if (td.HasEntry(d.route[static_cast<std::size_t>(k)])) return d.route[static_cast<std::size_t>(k)];
         } else {
@@ -819,7 +822,7 @@ int TripAnalysis::FindPreviousStop(const TrainData& td, int station) const {
         }
         return -1;
     }
-    const int step = td.train->IsDown() ? -1 : 1;
+    const int step = td.bDown ? -1 : 1;
     for (int k = from; k >= 0 && k < n; k += step) {
         const int id = d.route[static_cast<std::size_t>(k)];
         if (td.IsNormalStop(id)) return id;
