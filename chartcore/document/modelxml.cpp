@@ -1,11 +1,13 @@
 #include "chartcore/document/modelxml.h"
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "chartcore/document/xmlfields.h"
+#include "utilkit/workthreads.h"
 
 namespace velmarik::docxml {
 
@@ -240,12 +242,28 @@ void GetXml(ElementWriter& w, const TrainInfo& trains) {
 }
 
 void ReadTrainList(pugi::xml_node container, TrainInfo& trains, bool bIsDown, float version) {
-    ChildReader list(container);
-    while (!list.AtEnd()) {
-        auto train = std::make_unique<TrainItem>();
-        SetXml(list.Next("列車明細"), *train, version);
-        train->SetIsDown(bIsDown);
-        trains.AddTrain(bIsDown, std::move(train));
+    std::vector<pugi::xml_node> elements;
+    for (ChildReader list(container); !list.AtEnd();) elements.push_back(list.Next("列車明細"));
+    // Each train from its own element, on the threads (the document is only read); the list is
+    // then filled in document order, and the first train in that order that cannot be read fails
+    // the reading, as one pass over the trains would.
+    const auto n = elements.size();
+    std::vector<std::unique_ptr<TrainItem>> read(n);
+    std::vector<std::exception_ptr> failed(n);
+    workthreads::ForEach(0, static_cast<int>(n), [&](int i) {
+        const auto k = static_cast<std::size_t>(i);
+        try {
+            auto train = std::make_unique<TrainItem>();
+            SetXml(elements[k], *train, version);
+            train->SetIsDown(bIsDown);
+            read[k] = std::move(train);
+        } catch (...) {
+            failed[k] = std::current_exception();
+        }
+    });
+    for (std::size_t k = 0; k < n; ++k) {
+        if (failed[k]) std::rethrow_exception(failed[k]);
+        trains.AddTrain(bIsDown, std::move(read[k]));
     }
 }
 

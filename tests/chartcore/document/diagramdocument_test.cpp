@@ -9,6 +9,7 @@
 #include "utilkit/wholefile.h"
 #include "chartcore/document/documentwriter.h"
 #include "chartcore/document/xmlfields.h"
+#include "utilkit/workthreads.h"
 
 namespace velmarik {
 namespace {
@@ -88,6 +89,34 @@ TEST(ExampleDocument, SavesBackByteIdentical) {
         LoadInto(path, content);
         EXPECT_EQ(content.trains.GetTrainCount(true), downTrains);
         EXPECT_EQ(SavedBytes(content), FileBytes(path));
+    }
+}
+
+// The trains are read on the threads: the same diagram as on one thread, and where several
+// trains cannot be read, the first of them in the document is the one reported.
+TEST(ExampleDocument, TrainsReadOnThreadsAsOnOneThread) {
+    const std::string path = kExamples.back().first;
+    DiagramContent onThreads;
+    LoadInto(path, onThreads);
+    DiagramContent onOne;
+    {
+        workthreads::ThreadLimit one(1);
+        LoadInto(path, onOne);
+    }
+    EXPECT_EQ(SavedBytes(onThreads), SavedBytes(onOne));
+
+    auto doc = Reparsed(onThreads);
+    const std::vector<pugi::xml_node> numbers = All(doc->document_element(), "列車号番号");
+    ASSERT_GT(numbers.size(), 100u);
+    SetText(numbers[90], "x");
+    SetText(numbers[30], "y");
+    DiagramContent content;
+    try {
+        diagramdocument::Read(*doc, content);
+        ADD_FAILURE() << "read did not fail";
+    } catch (const DocumentReadError& e) {
+        EXPECT_NE(e.Error().path.find("/列車明細[31]/列車号番号"), std::string::npos) << e.Error().path;
+        EXPECT_EQ(e.Error().value, "y");
     }
 }
 
