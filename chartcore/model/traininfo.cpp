@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "utilkit/textformat.h"
+#include "utilkit/workthreads.h"
 
 namespace velmarik {
 namespace {
@@ -182,15 +183,19 @@ void TrainInfo::CleanupUnnecessaryTimeInfo(const std::vector<std::string>& stnna
 }
 
 void TrainInfo::SetupStartStopStationsInfo(const LineList& lines) {
-    LineStationIndex index(lines);
-    for (const auto& t : trainsup_) {
-        t->ClearAllStSpStnInfo();
-        t->SetupStartStopStationsInfo(lines, index);
-    }
-    for (const auto& t : trainsdown_) {
-        t->ClearAllStSpStnInfo();
-        t->SetupStartStopStationsInfo(lines, index);
-    }
+    // Each train's own, on the threads, each thread with an index of its own (the index marks
+    // one timetable at a time); the lines are only read.
+    std::vector<TrainItem*> all;
+    all.reserve(trainsup_.size() + trainsdown_.size());
+    for (const auto& t : trainsup_) all.push_back(t.get());
+    for (const auto& t : trainsdown_) all.push_back(t.get());
+    workthreads::ForEachWithState(
+        0, static_cast<int>(all.size()), [&lines] { return std::make_unique<LineStationIndex>(lines); },
+        [&all, &lines](LineStationIndex& index, int i) {
+            TrainItem& t = *all[static_cast<std::size_t>(i)];
+            t.ClearAllStSpStnInfo();
+            t.SetupStartStopStationsInfo(lines, index);
+        });
 }
 
 void TrainInfo::SetupStartStopStationsInfoForThisTrain(bool bIsDown, int index, const LineList& lines) {
