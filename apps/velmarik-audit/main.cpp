@@ -49,7 +49,7 @@ int Run(int argc, char** argv) {
     app.add_option("--color", options.colour, "Colour the text output: auto, always or never")
         ->check(CLI::IsMember({"auto", "always", "never"}));
     app.add_option("--threads", options.threads,
-                   "Threads the derived information and the total analysis run on (default: every core; 1: "
+                   "Threads reading the document, the derived information and the total analysis run on (default: every core; 1: "
                    "one thread in the sequential order). The results are the same")
         ->check(CLI::Range(1, 1024));
     app.footer("Exit codes: 0 success, 1 the command ran but failed (nothing found, incomplete),\n"
