@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -171,45 +172,90 @@ void CollectInOrder(int nThreads, int n, std::vector<T>& results, Produce&& prod
         for (T& item : list) results.push_back(std::move(item));
 }
 
-// foreground() on the calling thread while background() runs on another of the nThreads threads
-// (its own loops then share them); returns when both are done, with the first exception either
-// threw. On one thread: foreground(), then background().
-template <class Background, class Foreground>
-void AlongSide(int nThreads, Background&& background, Foreground&& foreground) {
-    const int threads = Effective(nThreads);
-    if (threads == 1) {
-        foreground();
-        background();
+// Pieces of work that run on other threads while the calling thread goes on with its own: see
+// WithBackground.
+class Background {
+public:
+    // work() on another of the threads (its loops then share them); on one thread at once, on
+    // the calling thread.
+    template <class Work>
+    void Start(Work&& work) {
+        if (inline_) {
+            work();
+            return;
+        }
+#ifdef VELMARIK_PLAIN_THREADS
+        others_.emplace_back([this, work = std::forward<Work>(work)]() mutable {
+            try {
+                work();
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(failedMutex_);
+                if (!failed_) failed_ = std::current_exception();
+            }
+        });
+#else
+        group_->run(std::forward<Work>(work));
+#endif
+    }
+
+private:
+    template <class Foreground>
+    friend void WithBackground(int nThreads, Foreground&& foreground);
+    Background() = default;
+
+    // Waits for every piece started; rethrows the first exception one of them threw.
+    void Wait() {
+#ifdef VELMARIK_PLAIN_THREADS
+        for (std::thread& t : others_) t.join();
+        others_.clear();
+        if (failed_) std::rethrow_exception(failed_);
+#else
+        if (group_) group_->wait();
+#endif
+    }
+
+    bool inline_ = true;
+#ifdef VELMARIK_PLAIN_THREADS
+    std::vector<std::thread> others_;
+    std::mutex failedMutex_;  // taken by the piece that fails first
+    std::exception_ptr failed_;
+#else
+    tbb::task_group* group_ = nullptr;
+#endif
+};
+
+// foreground(background) on the calling thread, where background.Start(work) starts pieces of
+// work on the other threads of nThreads; returns when the foreground and every piece are done,
+// with the first exception any of them threw (once one has failed, the pieces not yet begun may
+// be left out). On one thread every piece runs where it is started.
+template <class Foreground>
+void WithBackground(int nThreads, Foreground&& foreground) {
+    Background background;
+    if (Effective(nThreads) == 1) {
+        foreground(background);
         return;
     }
-#ifdef VELMARIK_PLAIN_THREADS
-    std::exception_ptr failed;
-    std::thread other([&] {
+    background.inline_ = false;
+    auto run = [&] {
         try {
-            background();
+            foreground(background);
         } catch (...) {
-            failed = std::current_exception();
-        }
-    });
-    try {
-        foreground();
-    } catch (...) {
-        other.join();
-        throw;
-    }
-    other.join();
-    if (failed) std::rethrow_exception(failed);
-#else
-    InArena(threads, [&] {
-        tbb::task_group group;
-        group.run([&] { background(); });
-        try {
-            foreground();
-        } catch (...) {
-            group.wait();
+            // The pieces read what the foreground holds: they end before it is let go.
+            try {
+                background.Wait();
+            } catch (...) {
+            }
             throw;
         }
-        group.wait();
+        background.Wait();
+    };
+#ifdef VELMARIK_PLAIN_THREADS
+    run();
+#else
+    InArena(Effective(nThreads), [&] {
+        tbb::task_group group;
+        background.group_ = &group;
+        run();
     });
 #endif
 }

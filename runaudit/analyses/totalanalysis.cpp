@@ -59,14 +59,16 @@ void TotalAnalysis::StartAnalysis(bool bisurban, int nTargetStnID, DateTime morn
         return;
     }
 
-    if (status) status->DrawString(kTotalProgressRush);
-    if (bisurban) {
-        ExecuteUrbanRushAnalysis(nTargetStnID, morningstarttime, morningendtime, eveningstarttime, eveningendtime);
-        InitializeRushAnalysisTotalScores();
-    } else {
-        ExecuteRuralRushAnalysis(highschoolstnnames, highschoolmorningtimes, highschooleveningtimes);
+    if (workthreads::Effective(threadcount_) > 1) {
+        RunPartsOnThreads(nTargetStnID, morningstarttime, morningendtime, eveningstarttime, eveningendtime,
+                          highschoolstnnames, highschoolmorningtimes, highschooleveningtimes, status);
+        finish();
+        return;
     }
 
+    if (status) status->DrawString(kTotalProgressRush);
+    Rush(nTargetStnID, morningstarttime, morningendtime, eveningstarttime, eveningendtime, highschoolstnnames,
+         highschoolmorningtimes, highschooleveningtimes);
     if (IsCancelled()) {
         finish();
         return;
@@ -74,34 +76,64 @@ void TotalAnalysis::StartAnalysis(bool bisurban, int nTargetStnID, DateTime morn
     if (status) status->DrawString(kTotalProgressSpecial);
     ExecuteSpecialRunAudit();
     InitializeSpecialRunAuditTotalScores();
-
     if (IsCancelled()) {
         finish();
         return;
     }
-    // The stop times need nothing of the riding chances: on several threads they are classified
-    // alongside, their loops sharing the threads, and taken over (with their progress text) where
-    // one thread works them out, after the riding chances. The riding chances stay on the calling
-    // thread, which alone writes the progress texts.
-    const bool alongside = workthreads::Effective(threadcount_) > 1;
-    std::unique_ptr<StopTimeAnalysis> stoptimes;
-    auto chances = [&] {
-        ExecuteTripChanceSpeedAnalysis(status);
-        InitializeTripChanceSpeedAnalysisTotalScores();
-    };
-    if (alongside)
-        workthreads::AlongSide(threadcount_, [&] { stoptimes = StopTimes(); }, chances);
-    else
-        chances();
-
+    ExecuteTripChanceSpeedAnalysis(status);
+    InitializeTripChanceSpeedAnalysisTotalScores();
     if (IsCancelled()) {
         finish();
         return;
     }
     if (status) status->DrawString(kTotalProgressStopTime);
-    stoptimeanalysis_ = alongside ? std::move(stoptimes) : StopTimes();
-    for (int kind = 0; kind < kTrainContactTypeCount; ++kind) InitializeStopTimeAnalysisTotalScores(bisurban, kind);
+    stoptimeanalysis_ = StopTimes();
+    InitializeStopTimeAnalysisTotalScores(*stoptimeanalysis_);
     finish();
+}
+
+void TotalAnalysis::RunPartsOnThreads(int nTargetStnID, DateTime ms, DateTime me, DateTime es, DateTime ee,
+                                      const std::vector<std::string>& names, const std::vector<DateTime>& mornings,
+                                      const std::vector<DateTime>& evenings, IBusyIndicator* status) {
+    // Past the crossing gate the parts need nothing of one another: the rush bands, the express
+    // trains and the stop times are worked out on other threads (with their scores) while the
+    // calling thread runs the riding chances, all their loops sharing the threads. Each part
+    // writes only its own members and nothing reads them before every part is done. The
+    // progress texts are written by the calling thread alone, in the order of the run on one
+    // thread; the stop times are taken over (with their text) after the riding chances.
+    std::unique_ptr<StopTimeAnalysis> stoptimes;
+    workthreads::WithBackground(threadcount_, [&](workthreads::Background& background) {
+        background.Start([&] {
+            stoptimes = StopTimes();
+            InitializeStopTimeAnalysisTotalScores(*stoptimes);
+        });
+        if (status) status->DrawString(kTotalProgressRush);
+        // The table the rush bands and the riding chances share, made before either asks for it.
+        if (bisurban_) TrainTable();
+        if (!IsCancelled()) background.Start([&] { Rush(nTargetStnID, ms, me, es, ee, names, mornings, evenings); });
+        if (status) status->DrawString(kTotalProgressSpecial);
+        if (!IsCancelled())
+            background.Start([&] {
+                ExecuteSpecialRunAudit();
+                InitializeSpecialRunAuditTotalScores();
+            });
+        ExecuteTripChanceSpeedAnalysis(status);
+        InitializeTripChanceSpeedAnalysisTotalScores();
+    });
+    if (IsCancelled()) return;
+    if (status) status->DrawString(kTotalProgressStopTime);
+    stoptimeanalysis_ = std::move(stoptimes);
+}
+
+void TotalAnalysis::Rush(int nTargetStnID, DateTime ms, DateTime me, DateTime es, DateTime ee,
+                         const std::vector<std::string>& names, const std::vector<DateTime>& mornings,
+                         const std::vector<DateTime>& evenings) {
+    if (bisurban_) {
+        ExecuteUrbanRushAnalysis(nTargetStnID, ms, me, es, ee);
+        InitializeRushAnalysisTotalScores();
+    } else {
+        ExecuteRuralRushAnalysis(names, mornings, evenings);
+    }
 }
 
 void TotalAnalysis::ExecuteTrainCrossingAnalysis(IBusyIndicator* status) {
@@ -254,23 +286,28 @@ std::unique_ptr<StopTimeAnalysis> TotalAnalysis::StopTimes() const {
     return stoptimes;
 }
 
-void TotalAnalysis::InitializeStopTimeAnalysisTotalScores(bool bisurban, int kind) {
+void TotalAnalysis::InitializeStopTimeAnalysisTotalScores(const StopTimeAnalysis& stoptimes) {
+    for (int kind = 0; kind < kTrainContactTypeCount; ++kind) InitializeStopTimeAnalysisTotalScores(stoptimes, kind);
+}
+
+void TotalAnalysis::InitializeStopTimeAnalysisTotalScores(const StopTimeAnalysis& stoptimes, int kind) {
+    const bool bisurban = bisurban_;
     const auto type = static_cast<TrainContactType>(kind);
     const auto k = static_cast<std::size_t>(kind);
     for (bool down : {true, false}) {
         for (const auto& t : dgInfoIntfc_.GetTrainInfo().GetTrains(down)) {
-            const auto names = stoptimeanalysis_->GetStationNames(t->ID(), type);
+            const auto names = stoptimes.GetStationNames(t->ID(), type);
             if (!names || names->empty()) continue;
             stoptimeanalysis_stns_counts_[k] += static_cast<int>(names->size());
             for (const std::string& stn : *names) {
                 if (kind == 5 || kind == 6) {
                     score_stoptimes_[k] +=
-                        StopTimeAnalysis::GetScoreOfStopTime(stoptimeanalysis_->GetStopTime(t->ID(), stn), bisurban, type);
+                        StopTimeAnalysis::GetScoreOfStopTime(stoptimes.GetStopTime(t->ID(), stn), bisurban, type);
                 } else {
                     const float a = StopTimeAnalysis::GetScoreOfBeforeTimeSpan(
-                        stoptimeanalysis_->GetBeforeTimeSpan(t->ID(), stn), bisurban, type);
+                        stoptimes.GetBeforeTimeSpan(t->ID(), stn), bisurban, type);
                     const float b = StopTimeAnalysis::GetScoreOfAfterTimeSpan(
-                        stoptimeanalysis_->GetAfterTimeSpan(t->ID(), stn), bisurban, type);
+                        stoptimes.GetAfterTimeSpan(t->ID(), stn), bisurban, type);
                     score_stoptimes_[k] += (a + b) / 2.0f;
                 }
             }

@@ -143,6 +143,13 @@ private:
     };
 
     void ExecuteTrainCrossingAnalysis(IBusyIndicator* status);
+    // The parts past the crossing gate on several threads, with the results of the run on one.
+    void RunPartsOnThreads(int nTargetStnID, DateTime ms, DateTime me, DateTime es, DateTime ee,
+                           const std::vector<std::string>& names, const std::vector<DateTime>& mornings,
+                           const std::vector<DateTime>& evenings, IBusyIndicator* status);
+    // The rush bands of the urban analysis or the high-school trains of the rural one.
+    void Rush(int nTargetStnID, DateTime ms, DateTime me, DateTime es, DateTime ee, const std::vector<std::string>& names,
+              const std::vector<DateTime>& mornings, const std::vector<DateTime>& evenings);
     void ExecuteUrbanRushAnalysis(int nTargetStnID, DateTime ms, DateTime me, DateTime es, DateTime ee);
     void ExecuteRuralRushAnalysis(const std::vector<std::string>& names, const std::vector<DateTime>& mornings,
                                   const std::vector<DateTime>& evenings);
@@ -157,7 +164,8 @@ private:
     void InitializeRushAnalysisTotalScores();
     void InitializeSpecialRunAuditTotalScores();
     void InitializeTripChanceSpeedAnalysisTotalScores();
-    void InitializeStopTimeAnalysisTotalScores(bool bisurban, int kind);
+    void InitializeStopTimeAnalysisTotalScores(const StopTimeAnalysis& stoptimes);
+    void InitializeStopTimeAnalysisTotalScores(const StopTimeAnalysis& stoptimes, int kind);
     const PairResult* Pair(int i, int j) const;
     int KindIndexOf(const std::string& name) const;
 
