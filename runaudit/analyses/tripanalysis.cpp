@@ -155,6 +155,10 @@ struct alignas(64) TripAnalysis::TrainData {
     // The trains the departure index names one after another at a station, starting from this
     // train with a fresh list of tried trains; extended as far as a search needs.
     struct Following {
+        // The shared table's list, when the table holds the train and the station; it then
+        // stands for tried, current, asked and bDone below, and candidates copies it.
+        TripTrainTable::FollowingList* shared = nullptr;
+        bool bSharedKnown = false;
         std::vector<TrainData*> candidates;
         std::vector<TrainItem*> tried;
         const TrainItem* current = nullptr;
@@ -236,26 +240,31 @@ struct TripAnalysis::SearchData {
     TrainData& Of(TrainItem& train) {
         if (table) {
             auto shared = table->trains_.find(&train);
-            if (shared != table->trains_.end()) {
-                const TripTrainTable::Train& t = shared->second;
-                if (tableTrains.empty()) tableTrains.resize(table->trains_.size());
-                TrainData& d = tableTrains[t.number];
-                if (!d.train) {
-                    d.train = &train;
-                    d.bDown = train.IsDown();
-                    d.shared = &t;
-                    d.idKey = idKeys.emplace(train.ID(), static_cast<int>(idKeys.size())).first->second;
-                    d.bPassenger = t.bPassenger;
-                    d.terminal = t.terminal;
-                    d.flags = t.flags.data();
-                    d.dpt = t.dpt.data();
-                    d.arr = t.arr.data();
-                    d.first = t.first;
-                    d.stationCount = t.flags.size();
-                }
-                return d;
-            }
+            if (shared != table->trains_.end()) return OfTable(train, shared->second);
         }
+        return OfOwn(train);
+    }
+    // A train of the shared table, its entry there known.
+    TrainData& OfTable(TrainItem& train, const TripTrainTable::Train& t) {
+        if (tableTrains.empty()) tableTrains.resize(table->trains_.size());
+        TrainData& d = tableTrains[t.number];
+        if (!d.train) {
+            d.train = &train;
+            d.bDown = train.IsDown();
+            d.shared = &t;
+            d.idKey = idKeys.emplace(train.ID(), static_cast<int>(idKeys.size())).first->second;
+            d.bPassenger = t.bPassenger;
+            d.terminal = t.terminal;
+            d.flags = t.flags.data();
+            d.dpt = t.dpt.data();
+            d.arr = t.arr.data();
+            d.first = t.first;
+            d.stationCount = t.flags.size();
+        }
+        return d;
+    }
+    // A train the table does not hold: its own arrays.
+    TrainData& OfOwn(TrainItem& train) {
         auto [it, added] = trains.try_emplace(&train);
         if (added) {
             it->second = std::make_unique<TrainData>();
@@ -440,6 +449,13 @@ TripTrainTable::TripTrainTable(const ChartCoreInterface& dgInfoIntfc, int nThrea
         d.sidingIds = std::move(ids);
         d.bSidingsKnown = true;
     });
+}
+
+TripTrainTable::FollowingList& TripTrainTable::FollowingOf(const Train& train, int station) const {
+    std::lock_guard<std::mutex> lock(train.followingMutex);
+    std::unique_ptr<FollowingList>& list = train.following[station];
+    if (!list) list = std::make_unique<FollowingList>();
+    return *list;
 }
 
 TripAnalysis::SearchData& TripAnalysis::PrepareSearchData() {
@@ -860,6 +876,19 @@ TripAnalysis::TrainData* TripAnalysis::GetNearestTrain(TrainData& td, int statio
             // Only a station of a line has following trains (none are listed without one).
             const auto [lineNames, lineStations] = LineListsOf(station);
             if (!lineNames || !lineStations) return nullptr;
+            if (!f.bSharedKnown) {
+                f.bSharedKnown = true;
+                if (td.shared && static_cast<std::size_t>(station) < d.table->names_.size())
+                    f.shared = &d.table->FollowingOf(*td.shared, station);
+            }
+            if (f.shared) {
+                if (!CopyFollowing(*f.shared, f.candidates, *td.train, station, *lineNames, *lineStations)) {
+                    f.bDone = true;
+                    return nullptr;
+                }
+                --i;  // the candidates copied are looked at from i on
+                continue;
+            }
             // The same question with the same tried trains would give the same answers for ever.
             if (!f.asked.emplace(f.current, f.tried.size()).second) {
                 f.bDone = true;
@@ -879,6 +908,37 @@ TripAnalysis::TrainData* TripAnalysis::GetNearestTrain(TrainData& td, int statio
         if (!c->HasEntry(station)) continue;
         if (IsIncludedThisStationBetweenTheseStations(GetPreviousStop(*c, end), station, end)) return c;
     }
+}
+
+bool TripAnalysis::CopyFollowing(TripTrainTable::FollowingList& list, std::vector<TrainData*>& candidates,
+                                 const TrainItem& start, int station, const StationNames& lineNames,
+                                 const StationMap& lineStations) {
+    SearchData& d = *data_;
+    std::unique_lock<std::mutex> lock(list.mutex);
+    if (list.trains.size() == candidates.size()) {
+        // No search has gone further: the next train, as the search would have asked for it.
+        if (list.bDone) return false;
+        if (!list.current) list.current = &start;
+        if (!list.asked.emplace(list.current, list.tried.size()).second) {
+            list.bDone = true;
+            return false;
+        }
+        TrainItem* c = tempDgInfoIntfc_.GetNearestTrain(*list.current, list.tried,
+                                                         d.names[static_cast<std::size_t>(station)], lineNames,
+                                                         lineStations);
+        if (!c) {
+            list.bDone = true;
+            return false;
+        }
+        auto at = d.table->trains_.find(c);
+        list.trains.emplace_back(c, at == d.table->trains_.end() ? nullptr : &at->second);
+        list.current = c;
+    }
+    for (std::size_t k = candidates.size(); k < list.trains.size(); ++k) {
+        const auto [train, entry] = list.trains[k];
+        candidates.push_back(entry ? &d.OfTable(*train, *entry) : &d.OfOwn(*train));
+    }
+    return true;
 }
 
 [[gnu::always_inline]] inline bool TripAnalysis::IsIncludedThisStationBetweenTheseStations(int p, int q, int dst) const {

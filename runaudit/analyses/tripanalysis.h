@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -105,6 +107,20 @@ public:
 
 private:
     friend class TripAnalysis;
+    struct Train;
+    // The trains the departure index names one after another at a station, starting from one
+    // train (each asked with the trains named before): the same for every search, so worked out
+    // by whichever search needs a train of it first and read by the searches of every thread.
+    // Guarded by its own lock, which a search takes only when it has read every train it copied.
+    struct FollowingList {
+        std::mutex mutex;
+        std::vector<std::pair<TrainItem*, const Train*>> trains;
+        // How it goes on: the train named last, those named so far, the questions asked.
+        const TrainItem* current = nullptr;
+        std::vector<TrainItem*> tried;
+        std::set<std::pair<const TrainItem*, std::size_t>> asked;
+        bool bDone = false;
+    };
     struct Train {
         std::size_t number = 0;  // in the order of the lists, down then up
         int terminal = -1;
@@ -119,7 +135,12 @@ private:
         bool bSidingsKnown = false;
         std::vector<int> sidingIds;
         std::vector<std::vector<TrainItem*>> sidingTrains;
+        // Its following lists by station number, made on first request (the map guarded by
+        // followingMutex; a list, once made, stays where it is).
+        mutable std::mutex followingMutex;
+        mutable std::unordered_map<int, std::unique_ptr<FollowingList>> following;
     };
+    FollowingList& FollowingOf(const Train& train, int station) const;
     // Every station name first, then the other names of the timetables, in list order.
     std::vector<std::string> names_;
     std::unordered_map<std::string, int> index_;
@@ -205,6 +226,10 @@ private:
     int FindPreviousStop(const TrainData& train, int station) const;
     int GetExchangeStationName(const TrainData& train, const TrainData& other, int station, int boarding) const;
     TrainData* GetNearestTrain(TrainData& train, int station, int end);
+    // Copies the trains of a shared following list past those the search has, extending the list
+    // by one where it has them all; false at its end.
+    bool CopyFollowing(TripTrainTable::FollowingList& list, std::vector<TrainData*>& candidates, const TrainItem& start,
+                       int station, const StationNames& lineNames, const StationMap& lineStations);
     inline bool IsIncludedThisStationBetweenTheseStations(int p, int q, int d) const;
     const std::vector<TrainData*>& GetSidingTrains(TrainData& train, int station);
     void AddThisResult(const std::vector<TrainData*>& chain, const std::vector<int>& transfers, int start, int end);
