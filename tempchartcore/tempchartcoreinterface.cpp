@@ -51,7 +51,7 @@ std::optional<std::vector<std::string>> TempChartCoreInterface::GetSidingStation
     return sidingInfoMngmt_->GetSidingStationNames(item);
 }
 
-TrainItem* TempChartCoreInterface::GetNearestTrain(const TrainItem& item, std::vector<TrainItem*>& calculatedTrains,
+TrainItem* TempChartCoreInterface::GetNearestTrain(const TrainItem& item, std::pmr::vector<TrainItem*>& calculatedTrains,
                                                    const std::string& strName, const StationNames& stnNames,
                                                    const StationMap& stnsDic) const {
     return trnTmInfoMngmt_->GetNearestTrain(item, calculatedTrains, strName, stnNames, stnsDic);

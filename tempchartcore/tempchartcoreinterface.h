@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <memory_resource>
 #include <vector>
 
 #include "tempchartcore/sidinginfomanagement.h"
@@ -34,7 +35,7 @@ public:
     std::vector<TrainItem*> GetSidingTrains(bool bIsDown, const std::string& strName, const std::string& strTrnID,
                                             const StationNames& stnNames, const StationMap& stnsDic) const;
     std::optional<std::vector<std::string>> GetSidingStationNames(const TrainItem& item) const;
-    TrainItem* GetNearestTrain(const TrainItem& item, std::vector<TrainItem*>& calculatedTrains,
+    TrainItem* GetNearestTrain(const TrainItem& item, std::pmr::vector<TrainItem*>& calculatedTrains,
                                const std::string& strName, const StationNames& stnNames,
                                const StationMap& stnsDic) const;
 

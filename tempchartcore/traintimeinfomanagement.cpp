@@ -38,7 +38,7 @@ DateTime TrainTime_TrainsItem::GetRecordedTime(const std::string& id) const {
     return it == timesDic_.end() ? DateTime() : it->second;
 }
 
-TrainItem* TrainTime_TrainsItem::GetNearestTrain(const TrainItem& trnItem, std::vector<TrainItem*>& calculatedTrains,
+TrainItem* TrainTime_TrainsItem::GetNearestTrain(const TrainItem& trnItem, std::pmr::vector<TrainItem*>& calculatedTrains,
                                                  const ChartCoreInterface& dgInfoIntfc, const std::string& stnName,
                                                  const StationNames& stnNames, const StationMap& stnsDic) const {
     const DateTime ref = dgInfoIntfc.GetTimeAtThisStation(false, stnName, trnItem, stnNames, stnsDic);
@@ -76,7 +76,7 @@ void TrainTimeItem::AddInfo(TrainItem* trnItem, DateTime dpttime) {
     (trnItem->IsDown() ? trnTime_TrnItemDown_ : trnTime_TrnItemUp_).AddInfo(trnItem, dpttime);
 }
 
-TrainItem* TrainTimeItem::GetNearestTrain(const TrainItem& trnItem, std::vector<TrainItem*>& calculatedTrains,
+TrainItem* TrainTimeItem::GetNearestTrain(const TrainItem& trnItem, std::pmr::vector<TrainItem*>& calculatedTrains,
                                           const ChartCoreInterface& dgInfoIntfc, const StationNames& stnNames,
                                           const StationMap& stnsDic) const {
     return Trains(trnItem.IsDown()).GetNearestTrain(trnItem, calculatedTrains, dgInfoIntfc, stnName_, stnNames,
@@ -194,7 +194,7 @@ void TrainTimeInfoManagement::AddThisRun(TrainItem& item, const StationTimeCache
     }
 }
 
-TrainItem* TrainTimeInfoManagement::GetNearestTrain(const TrainItem& trnItem, std::vector<TrainItem*>& calculatedTrains,
+TrainItem* TrainTimeInfoManagement::GetNearestTrain(const TrainItem& trnItem, std::pmr::vector<TrainItem*>& calculatedTrains,
                                                     const std::string& strName, const StationNames& stnNames,
                                                     const StationMap& stnsDic) const {
     const TrainTimeItem* item = FindStation(strName);

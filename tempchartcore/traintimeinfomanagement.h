@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <memory_resource>
 #include <vector>
 
 #include "chartcore/model/externalfunclib.h"
@@ -27,7 +28,7 @@ public:
     bool IsDown() const { return bIsDown_; }
     // Adds the train unless it is already listed in the hour of dpttime.
     void AddInfo(TrainItem* trnItem, DateTime dpttime);
-    TrainItem* GetNearestTrain(const TrainItem& trnItem, std::vector<TrainItem*>& calculatedTrains,
+    TrainItem* GetNearestTrain(const TrainItem& trnItem, std::pmr::vector<TrainItem*>& calculatedTrains,
                                const ChartCoreInterface& dgInfoIntfc, const std::string& stnName,
                                const StationNames& stnNames, const StationMap& stnsDic) const;
     // The trains of an hour 0 to 23 in departure order; nullptr for any other hour.
@@ -54,7 +55,7 @@ public:
 
     const std::string& StnName() const { return stnName_; }
     void AddInfo(TrainItem* trnItem, DateTime dpttime);
-    TrainItem* GetNearestTrain(const TrainItem& trnItem, std::vector<TrainItem*>& calculatedTrains,
+    TrainItem* GetNearestTrain(const TrainItem& trnItem, std::pmr::vector<TrainItem*>& calculatedTrains,
                                const ChartCoreInterface& dgInfoIntfc, const StationNames& stnNames,
                                const StationMap& stnsDic) const;
     const TrainTime_TrainsItem& Trains(bool bIsDown) const {
@@ -76,7 +77,7 @@ public:
     void SetThreadCount(int nThreads) { threadcount_ = nThreads < 0 ? 0 : nThreads; }
     void Initialize();
     // The train a passenger arriving on trnItem at the station catches next, or nullptr.
-    TrainItem* GetNearestTrain(const TrainItem& trnItem, std::vector<TrainItem*>& calculatedTrains,
+    TrainItem* GetNearestTrain(const TrainItem& trnItem, std::pmr::vector<TrainItem*>& calculatedTrains,
                                const std::string& strName, const StationNames& stnNames,
                                const StationMap& stnsDic) const;
     // The station's entry, or nullptr when no indexed train departs there.

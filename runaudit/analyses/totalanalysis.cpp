@@ -148,6 +148,8 @@ void TotalAnalysis::ExecuteUrbanRushAnalysis(int nTargetStnID, DateTime ms, Date
     urbanrushanalysis_->SetThreadCount(threadcount_);
     urbanrushanalysis_->SetTrainTable(TrainTable());
     urbanrushanalysis_->StartAnalysis();
+    // The table serves the run only (it is let go at its end).
+    urbanrushanalysis_->SetTrainTable(nullptr);
 }
 
 void TotalAnalysis::ExecuteRuralRushAnalysis(const std::vector<std::string>& names,

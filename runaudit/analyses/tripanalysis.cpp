@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <utility>
@@ -22,6 +23,14 @@ constexpr TimeSpan kOneDay = TimeSpan::FromDays(1);
 constexpr int kUnknownStation = -2;
 
 std::int64_t WholeSeconds(TimeSpan t) { return t.Ticks() / TimeSpan::TicksPerSecond; }
+
+// An empty list of the table made anew on the arena given (an allocator is not handed over by
+// assignment).
+template <class List>
+void InArena(List& list, std::pmr::memory_resource* arena) {
+    std::destroy_at(&list);
+    std::construct_at(&list, arena);
+}
 
 }  // namespace
 
@@ -160,7 +169,7 @@ struct alignas(64) TripAnalysis::TrainData {
         TripTrainTable::FollowingList* shared = nullptr;
         bool bSharedKnown = false;
         std::vector<TrainData*> candidates;
-        std::vector<TrainItem*> tried;
+        std::pmr::vector<TrainItem*> tried;
         const TrainItem* current = nullptr;
         std::set<std::pair<const TrainItem*, std::size_t>> asked;
         bool bDone = false;
@@ -377,7 +386,7 @@ TripTrainTable::TripTrainTable(const ChartCoreInterface& dgInfoIntfc, int nThrea
     std::vector<std::pair<const TrainItem*, Train*>> all;
     for (bool down : {true, false})
         for (const auto& t : dgInfoIntfc.GetTrainInfo().GetTrains(down)) {
-            Train& entry = trains_[t.get()];
+            Train& entry = trains_.try_emplace(t.get(), &arena_).first->second;
             entry.number = all.size();
             all.emplace_back(t.get(), &entry);
         }
@@ -394,6 +403,10 @@ TripTrainTable::TripTrainTable(const ChartCoreInterface& dgInfoIntfc, int nThrea
     workthreads::ForEach(nThreads, static_cast<int>(all.size()), [&](int k) {
         const TrainItem& train = *all[static_cast<std::size_t>(k)].first;
         Train& d = *all[static_cast<std::size_t>(k)].second;
+        std::pmr::memory_resource* arena = arenas_.Local();
+        InArena(d.flags, arena);
+        InArena(d.dpt, arena);
+        InArena(d.arr, arena);
         d.bPassenger = train.TrptType() == TransportationType::PassengerType;
         const StartStopStationsInfo& info = train.GetStartStopStationsInfo();
         const std::string& terminal = train.IsDown() ? info.EndStnName() : info.StartStnName();
@@ -436,26 +449,29 @@ TripTrainTable::TripTrainTable(const ChartCoreInterface& dgInfoIntfc, int nThrea
                 if (at == index_.end()) return;  // a name the searches number themselves
                 ids.push_back(at->second);
             }
+        std::pmr::memory_resource* arena = arenas_.Local();
+        InArena(d.sidingTrains, arena);
+        InArena(d.sidingIds, arena);
         d.sidingTrains.resize(ids.size());
         for (std::size_t j = 0; j < ids.size(); ++j) {
             const std::string& name = names_[static_cast<std::size_t>(ids[j])];
             const int line = dgInfoIntfc.GetLineIDFromStationName(name);
             const StationNames* lineNames = dgInfoIntfc.GetStationNamesForThisLineID(line);
             const StationMap* lineStations = dgInfoIntfc.GetStationsDicForThisLineID(line);
-            if (lineNames && lineStations)
-                d.sidingTrains[j] =
+            if (lineNames && lineStations) {
+                const std::vector<TrainItem*> passing =
                     tempDgInfoIntfc->GetSidingTrains(train.IsDown(), name, train.ID(), *lineNames, *lineStations);
+                d.sidingTrains[j].assign(passing.begin(), passing.end());
+            }
         }
-        d.sidingIds = std::move(ids);
+        d.sidingIds.assign(ids.begin(), ids.end());
         d.bSidingsKnown = true;
     });
 }
 
 TripTrainTable::FollowingList& TripTrainTable::FollowingOf(const Train& train, int station) const {
     std::lock_guard<std::mutex> lock(train.followingMutex);
-    std::unique_ptr<FollowingList>& list = train.following[station];
-    if (!list) list = std::make_unique<FollowingList>();
-    return *list;
+    return train.following.try_emplace(station, &arena_).first->second;
 }
 
 TripAnalysis::SearchData& TripAnalysis::PrepareSearchData() {
@@ -658,7 +674,7 @@ void TripAnalysis::AnalyzeThisTrain(TrainData* train, int boarding, int end, std
         if (!td.bSidingLoaded) {
             td.bSidingLoaded = true;
             if (td.shared && td.shared->bSidingsKnown) {
-                td.sidingIds = td.shared->sidingIds;
+                td.sidingIds.assign(td.shared->sidingIds.begin(), td.shared->sidingIds.end());
             } else if (auto names = tempDgInfoIntfc_.GetSidingStationNames(*td.train)) {
                 for (const std::string& n : *names) td.sidingIds.push_back(d.IdOf(n));
             }
@@ -919,10 +935,12 @@ bool TripAnalysis::CopyFollowing(TripTrainTable::FollowingList& list, std::vecto
         // No search has gone further: the next train, as the search would have asked for it.
         if (list.bDone) return false;
         if (!list.current) list.current = &start;
-        if (!list.asked.emplace(list.current, list.tried.size()).second) {
+        const std::pair<const TrainItem*, std::size_t> question(list.current, list.tried.size());
+        if (std::find(list.asked.begin(), list.asked.end(), question) != list.asked.end()) {
             list.bDone = true;
             return false;
         }
+        list.asked.push_back(question);
         TrainItem* c = tempDgInfoIntfc_.GetNearestTrain(*list.current, list.tried,
                                                          d.names[static_cast<std::size_t>(station)], lineNames,
                                                          lineStations);

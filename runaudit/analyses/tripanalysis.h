@@ -5,8 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <mutex>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -15,6 +15,7 @@
 #include "chartcore/model/externalfunclib.h"
 #include "runaudit/analyses/triproute.h"
 #include "utilkit/datetime.h"
+#include "utilkit/sharedarena.h"
 #include "utilkit/utilkitinterface.h"
 
 namespace velmarik {
@@ -104,6 +105,8 @@ public:
     // them there are looked up once for all searches too.
     TripTrainTable(const ChartCoreInterface& dgInfoIntfc, int nThreads,
                    const TempChartCoreInterface* tempDgInfoIntfc = nullptr);
+    TripTrainTable(const TripTrainTable&) = delete;
+    TripTrainTable& operator=(const TripTrainTable&) = delete;
 
 private:
     friend class TripAnalysis;
@@ -112,35 +115,44 @@ private:
     // train (each asked with the trains named before): the same for every search, so worked out
     // by whichever search needs a train of it first and read by the searches of every thread.
     // Guarded by its own lock, which a search takes only when it has read every train it copied.
+    // Its memory comes from the table's arena.
     struct FollowingList {
+        explicit FollowingList(std::pmr::memory_resource* arena) : trains(arena), tried(arena), asked(arena) {}
         std::mutex mutex;
-        std::vector<std::pair<TrainItem*, const Train*>> trains;
-        // How it goes on: the train named last, those named so far, the questions asked.
+        std::pmr::vector<std::pair<TrainItem*, const Train*>> trains;
+        // How it goes on: the train named last, those named so far, the questions asked (one
+        // per train of the list; a list is short).
         const TrainItem* current = nullptr;
-        std::vector<TrainItem*> tried;
-        std::set<std::pair<const TrainItem*, std::size_t>> asked;
+        std::pmr::vector<TrainItem*> tried;
+        std::pmr::vector<std::pair<const TrainItem*, std::size_t>> asked;
         bool bDone = false;
     };
     struct Train {
+        explicit Train(std::pmr::memory_resource* arena) : following(arena) {}
         std::size_t number = 0;  // in the order of the lists, down then up
         int terminal = -1;
         bool bPassenger = false;
-        // From station number `first` to its last entry's.
+        // From station number `first` to its last entry's; in the arena of the thread that made
+        // them, as the lists below.
         int first = 0;
-        std::vector<std::uint8_t> flags;
-        std::vector<DateTime> dpt;
-        std::vector<DateTime> arr;
+        std::pmr::vector<std::uint8_t> flags;
+        std::pmr::vector<DateTime> dpt;
+        std::pmr::vector<DateTime> arr;
         // The stations where it waits to be overtaken, and the trains that pass it at each (in
         // the same order), when looked up here; else each search looks them up itself.
         bool bSidingsKnown = false;
-        std::vector<int> sidingIds;
-        std::vector<std::vector<TrainItem*>> sidingTrains;
+        std::pmr::vector<int> sidingIds;
+        std::pmr::vector<std::pmr::vector<TrainItem*>> sidingTrains;
         // Its following lists by station number, made on first request (the map guarded by
-        // followingMutex; a list, once made, stays where it is).
+        // followingMutex; a list, once made, stays where it is), in the table's arena.
         mutable std::mutex followingMutex;
-        mutable std::unordered_map<int, std::unique_ptr<FollowingList>> following;
+        mutable std::pmr::unordered_map<int, FollowingList> following;
     };
     FollowingList& FollowingOf(const Train& train, int station) const;
+    // The trains' arrays, made on the threads, and the following lists, made by the searches of
+    // every thread: let go all at once with the table (the arenas go after the trains).
+    ThreadArenas arenas_;
+    mutable SharedArena arena_;
     // Every station name first, then the other names of the timetables, in list order.
     std::vector<std::string> names_;
     std::unordered_map<std::string, int> index_;

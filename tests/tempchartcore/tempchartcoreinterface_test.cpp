@@ -26,7 +26,7 @@ struct Facade : ::testing::Test {
 
 TEST_F(Facade, AnswersNothingBeforeInitialisation) {
     TempChartCoreInterface temp(d.core);
-    std::vector<TrainItem*> calculated;
+    std::pmr::vector<TrainItem*> calculated;
     EXPECT_TRUE(temp.GetSidingTrains(true, "B", "L", d.Names(), d.Stations()).empty());
     EXPECT_FALSE(temp.GetSidingStationNames(*local).has_value());
     EXPECT_EQ(temp.GetNearestTrain(*express, calculated, "B", d.Names(), d.Stations()), nullptr);
@@ -36,7 +36,7 @@ TEST_F(Facade, InitialisationBuildsBothParts) {
     TempChartCoreInterface temp(d.core);
     temp.InitializeTempChartCore();
     EXPECT_EQ(IDs(temp.GetSidingTrains(true, "B", "L", d.Names(), d.Stations())), std::vector<std::string>{"E"});
-    std::vector<TrainItem*> calculated;
+    std::pmr::vector<TrainItem*> calculated;
     // The express passes B at 10:06; the local leaves at 10:12.
     EXPECT_EQ(temp.GetNearestTrain(*express, calculated, "B", d.Names(), d.Stations()), local);
     EXPECT_TRUE(temp.IsPossibleToCross(*local, *express));
@@ -48,18 +48,18 @@ TEST_F(Facade, UpdateRebuildsTheWholeDepartureIndex) {
     temp.UpdateTempChartCoreForThisTrain(*express);
     // The express reaches B at 10:06; with the local already taken, the later local (never
     // updated itself) is the next departure.
-    std::vector<TrainItem*> calculated{local};
+    std::pmr::vector<TrainItem*> calculated{local};
     EXPECT_EQ(temp.GetNearestTrain(*express, calculated, "B", d.Names(), d.Stations()), later);
     EXPECT_EQ(IDs(temp.GetSidingTrains(true, "B", "L", d.Names(), d.Stations())), std::vector<std::string>{"E"});
 
     TempChartCoreInterface byIndex(d.core);
     byIndex.UpdateTempChartCoreForThisTrain(true, 2);
-    std::vector<TrainItem*> none;
+    std::pmr::vector<TrainItem*> none;
     EXPECT_EQ(byIndex.GetNearestTrain(*express, none, "B", d.Names(), d.Stations()), local);
 
     TempChartCoreInterface bySet(d.core);
     bySet.UpdateTempChartCoreForTheseTrains({local});
-    std::vector<TrainItem*> none2;
+    std::pmr::vector<TrainItem*> none2;
     EXPECT_EQ(IDs(bySet.GetSidingTrains(true, "B", "L", d.Names(), d.Stations())), std::vector<std::string>{"E"});
     EXPECT_EQ(bySet.GetNearestTrain(*express, none2, "B", d.Names(), d.Stations()), local);
 }

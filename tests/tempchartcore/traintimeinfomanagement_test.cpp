@@ -48,7 +48,7 @@ TEST_P(NearestTrain, FindsTheNextDepartureOfTheDirection) {
     d.Finish();
     TrainTimeInfoManagement mgmt(d.core);
     mgmt.Initialize();
-    std::vector<TrainItem*> calculated;
+    std::pmr::vector<TrainItem*> calculated;
     TrainItem* got = mgmt.GetNearestTrain(arriving, calculated, "B", d.Names(), d.Stations());
     TrainItem* want = c.expected < 0 ? nullptr : others[static_cast<std::size_t>(c.expected)];
     EXPECT_EQ(got, want) << c.what << ": got " << (got ? got->ID() : "none");
@@ -85,10 +85,10 @@ TEST(TrainTimeInfoManagement, CalculatedTrainsAreSkippedInTheReferenceHourAndExt
     d.Finish();
     TrainTimeInfoManagement mgmt(d.core);
     mgmt.Initialize();
-    std::vector<TrainItem*> calculated;
+    std::pmr::vector<TrainItem*> calculated;
     EXPECT_EQ(mgmt.GetNearestTrain(r, calculated, "B", d.Names(), d.Stations()), &first);
     EXPECT_EQ(mgmt.GetNearestTrain(r, calculated, "B", d.Names(), d.Stations()), &second);
-    EXPECT_EQ(calculated, (std::vector<TrainItem*>{&first, &second}));
+    EXPECT_EQ(calculated, (std::pmr::vector<TrainItem*>{&first, &second}));
     // Later hours neither consult nor extend the list.
     EXPECT_EQ(mgmt.GetNearestTrain(r, calculated, "B", d.Names(), d.Stations()), &next);
     EXPECT_EQ(mgmt.GetNearestTrain(r, calculated, "B", d.Names(), d.Stations()), &next);
@@ -123,7 +123,7 @@ TEST(TrainTimeInfoManagement, StationWhereEveryTrainEndsHasNoEntry) {
     TrainTimeInfoManagement mgmt(d.core);
     mgmt.Initialize();
     EXPECT_EQ(mgmt.FindStation("B"), nullptr);
-    std::vector<TrainItem*> calculated;
+    std::pmr::vector<TrainItem*> calculated;
     EXPECT_EQ(mgmt.GetNearestTrain(r, calculated, "B", d.Names(), d.Stations()), nullptr);
 }
 
@@ -141,7 +141,7 @@ TEST(TrainTimeInfoManagement, TrainsAreIndexedOnlyWhereTheyRun) {
     EXPECT_EQ(mgmt.FindStation("X1")->Trains(true).GetRecordedTime("b"), T(6, 14));
     const TrainItem* arriving = core.GetTrainInfo().FindTrain("1");
     ASSERT_NE(arriving, nullptr);
-    std::vector<TrainItem*> calculated;
+    std::pmr::vector<TrainItem*> calculated;
     const TrainItem* next = mgmt.GetNearestTrain(*arriving, calculated, "Q", *core.GetStationNamesForThisLineID(0),
                                                  *core.GetStationsDicForThisLineID(0));
     ASSERT_NE(next, nullptr);
@@ -172,7 +172,7 @@ TEST(TrainTimeInfoManagementThreads, ManyThreadsIndexTheTrainsAsOne) {
             for (const std::string& stn : *names)
                 for (bool down : {true, false})
                     for (const auto& t : core.GetTrainInfo().GetTrains(down)) {
-                        std::vector<TrainItem*> tried;
+                        std::pmr::vector<TrainItem*> tried;
                         out.push_back(mgmt.GetNearestTrain(*t, tried, stn, *names, *stations));
                         out.push_back(mgmt.GetNearestTrain(*t, tried, stn, *names, *stations));
                     }
