@@ -189,10 +189,7 @@ bool TrainCrossingAnalysis::StartAnalysis(bool bisurban, IBusyIndicator* formSta
         if (!names || !stations || !line) continue;
         LineScan scan(dgInfoIntfc_, l, *names, *stations, line->GetStationInfo().GetStationNames());
         scan.Prepare(threadcount_, trainsdown_, trainsup_);
-        if (formStatusOutput) formStatusOutput->DrawString(kCrossingProgressTooNear);
-        StartTooNearRunAudit(scan, bisurban);
-        if (formStatusOutput) formStatusOutput->DrawString(kCrossingProgressSiding);
-        StartIncorrectSidingRunAudit(scan);
+        StartTooNearAndIncorrectSidingRunAudits(scan, bisurban, formStatusOutput);
         if (formStatusOutput) formStatusOutput->DrawString(kCrossingProgressExchange);
         StartIncorrectExchangeRunAudit(scan);
     }
@@ -226,37 +223,63 @@ bool StretchTimes(const StationTimeCache::Row& row, bool down, int s, DateTime& 
 
 }  // namespace
 
+// Appends the lists to results in their order.
+template <class T>
+void JoinInOrder(std::vector<std::vector<T>>& lists, std::vector<T>& results) {
+    std::size_t total = results.size();
+    for (const auto& list : lists) total += list.size();
+    results.reserve(total);
+    for (auto& list : lists)
+        for (T& item : list) results.push_back(std::move(item));
+}
+
 // Same-direction pairs (i, j), i < j, in list order whose runs overlap; pairs with a train that
-// has no entry on the line are passed over at once, as the checks would skip them. The rows of
-// the first train are shared among the threads; their findings are joined in row order.
-template <class Scan, class T, class Check>
+// has no entry on the line are passed over at once, as the checks would skip them. Every pair is
+// given to both checks; the rows of the first train are shared among the threads, and the
+// findings of each check are joined in row order, as two passes of their own would list them.
+template <class Scan, class T, class U, class Check>
 void CollectSameDirectionPairs(int threads, Scan& scan, const TrainList& trains, const std::vector<TrainRunSpan>& spans,
-                               std::vector<T>& results, Check check) {
+                               std::vector<T>& results, std::vector<U>& otherResults, Check check) {
     const auto data = scan.List(trains);
     // Which trains are checked at all, side by side: the pair loop reads it for every pair.
     const std::vector<char> checked = CheckedOf(data);
-    workthreads::CollectInOrder(threads, static_cast<int>(trains.size()), results, [&](int row, std::vector<T>& out) {
-        const auto i = static_cast<std::size_t>(row);
+    auto row = [&](std::size_t i, std::vector<T>& out, std::vector<U>& otherOut) {
         if (!checked[i]) return;
         for (std::size_t j = i + 1; j < trains.size(); ++j)
-            if (checked[j] && IsPossibleToCross(spans[i], spans[j])) check(*data[i], *data[j], out);
+            if (checked[j] && IsPossibleToCross(spans[i], spans[j])) check(*data[i], *data[j], out, otherOut);
+    };
+    const int n = static_cast<int>(trains.size());
+    if (workthreads::Effective(threads) == 1 || n < 2) {
+        for (std::size_t i = 0; i < trains.size(); ++i) row(i, results, otherResults);
+        return;
+    }
+    std::vector<std::vector<T>> lists(trains.size());
+    std::vector<std::vector<U>> otherLists(trains.size());
+    workthreads::ForEach(threads, n, [&](int i) {
+        const auto k = static_cast<std::size_t>(i);
+        row(k, lists[k], otherLists[k]);
     });
+    JoinInOrder(lists, results);
+    JoinInOrder(otherLists, otherResults);
 }
 
-void TrainCrossingAnalysis::StartTooNearRunAudit(LineScan& scan, bool bisurban) {
-    for (const TrainList* trains : {&trainsdown_, &trainsup_})
-        CollectSameDirectionPairs(threadcount_, scan, *trains, Spans(*trains), toonearresults_,
-                                  [&](const LineTrainData& t1, const LineTrainData& t2, auto& out) {
-                                      ExecuteTooNearAnalysisForTheseTrains(scan, t1, t2, bisurban, out);
+void TrainCrossingAnalysis::StartTooNearAndIncorrectSidingRunAudits(LineScan& scan, bool bisurban,
+                                                                    IBusyIndicator* formStatusOutput) {
+    if (formStatusOutput) formStatusOutput->DrawString(kCrossingProgressTooNear);
+    // The siding findings of the down trains come after the too-near findings of both lists, as
+    // in a pass of their own: they are held until then.
+    std::vector<IncorrectSidingRunAuditInfo> siding[2];
+    for (int k = 0; k < 2; ++k) {
+        const TrainList& trains = k == 0 ? trainsdown_ : trainsup_;
+        CollectSameDirectionPairs(threadcount_, scan, trains, Spans(trains), toonearresults_, siding[k],
+                                  [&](const LineTrainData& t1, const LineTrainData& t2, auto& near, auto& sidings) {
+                                      ExecuteTooNearAnalysisForTheseTrains(scan, t1, t2, bisurban, near);
+                                      ExecuteIncorrectSidingAnalysisForTheseTrains(scan, t1, t2, sidings);
                                   });
-}
-
-void TrainCrossingAnalysis::StartIncorrectSidingRunAudit(LineScan& scan) {
-    for (const TrainList* trains : {&trainsdown_, &trainsup_})
-        CollectSameDirectionPairs(threadcount_, scan, *trains, Spans(*trains), sidingresults_,
-                                  [&](const LineTrainData& t1, const LineTrainData& t2, auto& out) {
-                                      ExecuteIncorrectSidingAnalysisForTheseTrains(scan, t1, t2, out);
-                                  });
+    }
+    if (formStatusOutput) formStatusOutput->DrawString(kCrossingProgressSiding);
+    for (auto& list : siding)
+        for (IncorrectSidingRunAuditInfo& item : list) sidingresults_.push_back(std::move(item));
 }
 
 void TrainCrossingAnalysis::StartIncorrectExchangeRunAudit(LineScan& scan) {
@@ -402,22 +425,6 @@ void TrainCrossingAnalysis::ExecuteIncorrectExchangeAnalysisForTheseTrains(
     }
 }
 
-bool TrainCrossingAnalysis::IsTooNear(TimeSpan gap, bool bisurban) {
-    return gap < (bisurban ? TimeSpan(0, 0, 30) : TimeSpan(0, 1, 30));
-}
-
-bool TrainCrossingAnalysis::IsIncorrectSiding(DateTime d1, DateTime d2, DateTime a1, DateTime a2) {
-    if (d1 > a1) a1 = a1.AddDays(1);
-    if (d2 > a2) a2 = a2.AddDays(1);
-    return (d1 < d2 && a2 < a1) || (d2 < d1 && a1 < a2);
-}
-
-bool TrainCrossingAnalysis::IsIncorrectExchange(DateTime d1, DateTime d2, DateTime a1, DateTime a2) {
-    if (d1 > a1) a1 = a1.AddDays(1);
-    if (d2 > a2) a2 = a2.AddDays(1);
-    return d2 < a1 && d1 < a2;
-}
-
 std::vector<int> TrainCrossingAnalysis::GetToOtherStationIDs(int nLineID, const TrainItem& item,
                                                              const std::vector<std::string>& names) {
     const StartStopStationsInfo& info = item.GetStartStopStationsInfo();
@@ -443,15 +450,6 @@ std::vector<int> TrainCrossingAnalysis::GetToOtherStationIDs(int nLineID, const 
         }
     }
     return ids;
-}
-
-// Stretch s runs from station s to station s + 1, so the train is away on it when the next
-// listed index after s is a returning one: a train that leaves at s is already away on stretch
-// s, and one that comes back at s runs stretch s on this line again.
-bool TrainCrossingAnalysis::IsOnOtherLine(const std::vector<int>& ids, int s) {
-    auto it = std::upper_bound(ids.begin(), ids.end(), s);
-    if (it == ids.end()) return false;
-    return (it - ids.begin()) % 2 == 1;
 }
 
 const TooNearRunAuditInfo* TrainCrossingAnalysis::GetThisTooNearResult(int nID) const {

@@ -2,6 +2,8 @@
 // stations where no siding exists, and meeting between stations on single track.
 #pragma once
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,16 +96,34 @@ public:
     float GetFinalScore() const;
 
     // Too near: a gap strictly shorter than 30 seconds (urban) or 1 minute 30 seconds (rural).
-    static bool IsTooNear(TimeSpan gap, bool bisurban);
-    static bool IsIncorrectSiding(DateTime d1, DateTime d2, DateTime a1, DateTime a2);
-    static bool IsIncorrectExchange(DateTime d1, DateTime d2, DateTime a1, DateTime a2);
+    // (These tests are inline: the pair checks ask them at every station of every pair.)
+    static bool IsTooNear(TimeSpan gap, bool bisurban) {
+        return gap < (bisurban ? TimeSpan(0, 0, 30) : TimeSpan(0, 1, 30));
+    }
+    static bool IsIncorrectSiding(DateTime d1, DateTime d2, DateTime a1, DateTime a2) {
+        if (d1 > a1) a1 = a1.AddDays(1);
+        if (d2 > a2) a2 = a2.AddDays(1);
+        return (d1 < d2 && a2 < a1) || (d2 < d1 && a1 < a2);
+    }
+    static bool IsIncorrectExchange(DateTime d1, DateTime d2, DateTime a1, DateTime a2) {
+        if (d1 > a1) a1 = a1.AddDays(1);
+        if (d2 > a2) a2 = a2.AddDays(1);
+        return d2 < a1 && d1 < a2;
+    }
     // The indexes at which a train leaves the line and comes back, alternating, on line nLineID
     // (0: the main line) with the station list names. On a branch line only the train's junctions
     // of that branch count: a junction it shares with another branch is no way off this one.
     static std::vector<int> GetToOtherStationIDs(int nLineID, const TrainItem& item,
                                                  const std::vector<std::string>& names);
     // Is the train away on stretch s (station s to s + 1)? The first listed index after s decides.
-    static bool IsOnOtherLine(const std::vector<int>& ids, int s);
+    // Stretch s runs from station s to station s + 1, so the train is away on it when the next
+    // listed index after s is a returning one: a train that leaves at s is already away on
+    // stretch s, and one that comes back at s runs stretch s on this line again.
+    static bool IsOnOtherLine(const std::vector<int>& ids, int s) {
+        auto it = std::upper_bound(ids.begin(), ids.end(), s);
+        if (it == ids.end()) return false;
+        return (it - ids.begin()) % 2 == 1;
+    }
 
 private:
     class LineScan;
@@ -112,8 +132,9 @@ private:
     const std::vector<TrainRunSpan>& Spans(const TrainList& trains) const {
         return &trains == &trainsdown_ ? spans_[0] : spans_[1];
     }
-    void StartTooNearRunAudit(LineScan& scan, bool bisurban);
-    void StartIncorrectSidingRunAudit(LineScan& scan);
+    // The too-near and the siding checks look at the same pairs: one pass over them, the
+    // findings of each kept in the order of its own pass.
+    void StartTooNearAndIncorrectSidingRunAudits(LineScan& scan, bool bisurban, IBusyIndicator* formStatusOutput);
     void StartIncorrectExchangeRunAudit(LineScan& scan);
     // One train's data on the line being scanned.
     struct LineTrainData;
