@@ -46,9 +46,11 @@ public:
         const int n = static_cast<int>(names.size());
         doubleTrack_.resize(static_cast<std::size_t>(std::max(n, 0)));
         singleTrack_.resize(static_cast<std::size_t>(std::max(n, 0)));
+        singleBefore_.assign(static_cast<std::size_t>(std::max(n, 0)) + 1, 0);
         for (int s = 0; s < n; ++s) {
             doubleTrack_[s] = atrn.IsDoubleTrack(s, s + 1, names);
             singleTrack_[s] = atrn.IsSingleTrack(s, s + 1, names);
+            singleBefore_[static_cast<std::size_t>(s) + 1] = singleBefore_[static_cast<std::size_t>(s)] + (singleTrack_[s] ? 1 : 0);
             auto [it, added] = indexesOf_.try_emplace(names[s], s, s);
             if (!added) it->second.second = s;
         }
@@ -57,6 +59,13 @@ public:
     const StationNames& Names() const { return names_; }
     bool IsDouble(int s) const { return s >= 0 && s < static_cast<int>(doubleTrack_.size()) && doubleTrack_[s]; }
     bool IsSingle(int s) const { return s >= 0 && s < static_cast<int>(singleTrack_.size()) && singleTrack_[s]; }
+    // Is any of the stretches start .. end - 1 single track?
+    bool AnySingle(int start, int end) const {
+        const int n = static_cast<int>(singleTrack_.size());
+        start = std::clamp(start, 0, n);
+        end = std::clamp(end, 0, n);
+        return start < end && singleBefore_[static_cast<std::size_t>(end)] > singleBefore_[static_cast<std::size_t>(start)];
+    }
 
     TrainData& Of(const TrainItem& train) {
         auto [it, added] = data_.try_emplace(&train);
@@ -160,6 +169,7 @@ private:
     StationTimeCache cache_;
     std::vector<bool> doubleTrack_;
     std::vector<bool> singleTrack_;
+    std::vector<int> singleBefore_;  // the single-track stretches before each index
     // The first and last index of every name of the list.
     std::unordered_map<std::string, std::pair<int, int>> indexesOf_;
     std::unordered_map<const TrainItem*, TrainData> data_;
@@ -283,6 +293,8 @@ void TrainCrossingAnalysis::StartTooNearAndIncorrectSidingRunAudits(LineScan& sc
 }
 
 void TrainCrossingAnalysis::StartIncorrectExchangeRunAudit(LineScan& scan) {
+    // Trains of both directions only meet wrongly on single track.
+    if (!scan.AnySingle(0, static_cast<int>(scan.Names().size()))) return;
     const std::vector<TrainRunSpan>& down = Spans(trainsdown_);
     const std::vector<TrainRunSpan>& up = Spans(trainsup_);
     const auto downData = scan.List(trainsdown_);
@@ -413,6 +425,7 @@ void TrainCrossingAnalysis::ExecuteIncorrectExchangeAnalysisForTheseTrains(
     const TrainItem& exchangetrain = *t2.train;
     int start, end;
     if (!LineScan::CommonSection(t1, t2, start, end)) return;
+    if (!scan.AnySingle(start, end)) return;
     const std::vector<int>& other1 = scan.OtherLine(t1);
     const std::vector<int>& other2 = scan.OtherLine(t2);
     for (int s = start; s < end; ++s) {
