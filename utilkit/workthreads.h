@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <exception>
 #include <memory>
@@ -69,6 +70,35 @@ public:
 
 private:
     int before_;
+};
+
+// While it lives, the scheduler's threads are being started on a thread of its own, so that the
+// first loop that shares work finds them (for a tool that reads its input first); nothing where
+// the process is bound to one thread. Waits for that thread when it goes.
+class ThreadsStartedAhead {
+public:
+    ThreadsStartedAhead() {
+#ifndef VELMARIK_PLAIN_THREADS
+        const int threads = Effective(0);
+        if (threads < 2) return;
+        starter_ = std::thread([threads] {
+            // As many pieces as threads, each long enough for another thread to be woken for it.
+            tbb::parallel_for(0, threads, [](int) {
+                const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+                while (std::chrono::steady_clock::now() < until) {
+                }
+            });
+        });
+#endif
+    }
+    ~ThreadsStartedAhead() {
+        if (starter_.joinable()) starter_.join();
+    }
+    ThreadsStartedAhead(const ThreadsStartedAhead&) = delete;
+    ThreadsStartedAhead& operator=(const ThreadsStartedAhead&) = delete;
+
+private:
+    std::thread starter_;
 };
 
 #ifndef VELMARIK_PLAIN_THREADS

@@ -71,6 +71,9 @@ constexpr bool EndsWithProcess() { return true; }
 constexpr bool EndsWithProcess() { return true; }
 #endif
 
+// Called first thing: freed memory is kept by the process for reuse (see session.cpp).
+void KeepFreedMemory();
+
 // One diagram read from a file, with the derived information the analyses need.
 class Session {
 public:

@@ -85,6 +85,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    velmarik::cli::KeepFreedMemory();
     const int code = FinishOutput(Run(argc, argv));
     if (!velmarik::cli::EndsWithProcess()) return code;
     // Everything is written: the rest of the clean-up would only hand memory back one piece at a

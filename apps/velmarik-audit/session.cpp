@@ -2,6 +2,9 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <filesystem>
 #include <system_error>
 
@@ -13,6 +16,16 @@
 #include "utilkit/textformat.h"
 
 namespace velmarik::cli {
+
+void KeepFreedMemory() {
+#if defined(__GLIBC__)
+    // A run reads a document, works out what it needs and ends: memory it frees is kept for what
+    // it makes next instead of being handed back to the system (large blocks included), since
+    // every page the system hands out anew costs a fault. Peak memory stays the same.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+#endif
+}
 
 bool GlobalOptions::Colour() const {
     if (colour == "always") return true;
@@ -48,7 +61,12 @@ void Session::Load(const std::string& path) {
     // The facade's one message box ("ファイル読み込みに失敗しました") tells less than the reason it
     // keeps, so only the reason is reported.
     messages_.SetQuiet(true);
-    const bool ok = core_->OnOpenFile(path);
+    bool ok = false;
+    {
+        // The threads are started while the file is read (on every core).
+        const workthreads::ThreadsStartedAhead threads;
+        ok = core_->OnOpenFile(path);
+    }
     messages_.SetQuiet(false);
     messages_.ClearHistory();
     if (ok) return;
