@@ -64,7 +64,9 @@ TEST(WorkThreadsBackground, AFailingPieceReachesTheCallerAfterTheRest) {
         // On one thread the failing piece fails where it is started, after the slow one ran; on
         // more the foreground goes on, and a piece not yet begun may be left out.
         EXPECT_EQ(foregroundDone, threads > 1);
-        if (threads == 1) EXPECT_TRUE(slowDone.load());
+        if (threads == 1) {
+            EXPECT_TRUE(slowDone.load());
+        }
     }
 }
 
