@@ -265,18 +265,38 @@ void TotalAnalysis::InitializeTripChanceSpeedAnalysisTotalScores() {
     const StationMap stations = dgInfoIntfc_.GetStationsDic();
     for (std::size_t i = 0; i < stnnames_.size(); ++i)
         positions[i] = externalFuncLib_.GetThisStationDistance(stnnames_[i], dgInfoIntfc_.GetLineInfoList(), stations);
-    for (int i = 0; i < n; ++i) {
+    // The scores of each origin's pairs are worked out on the threads, side by side in the
+    // order they are summed: for each pair with two riding chances or more its three speed
+    // scores, then the scores of its connections. The sums are then taken in pair order on the
+    // calling thread, term by term, as one pass would.
+    struct RowScores {
+        std::vector<float> terms;
+        std::vector<int> connections;  // per pair counted
+    };
+    std::vector<RowScores> rows(static_cast<std::size_t>(n));
+    workthreads::ForEach(threadcount_, n, [&](int i) {
+        RowScores& row = rows[static_cast<std::size_t>(i)];
         for (int j = 0; j < n; ++j) {
             if (j == i) continue;
             const PairResult& r = *Pair(i, j);
             if (r.tripcount < 2) continue;
-            ++appropriate_tripchancespeed_count_;
             const float d = std::fabs(positions[static_cast<std::size_t>(j)] - positions[static_cast<std::size_t>(i)]);
-            score_tripchancespeed_mean_ += TripAnalysis::GetScoreOfTripChanceSpeedForDistance(r.meanspeed, d);
-            score_tripchancespeed_maximum_ += TripAnalysis::GetScoreOfTripChanceSpeedForDistance(r.maximumspeed, d);
-            score_tripchancespeed_minimum_ += TripAnalysis::GetScoreOfTripChanceSpeedForDistance(r.minimumspeed, d);
-            appropriate_connectiontimes_count_ += static_cast<int>(r.connectiontimes.size());
-            for (TimeSpan t : r.connectiontimes) score_connectiontime_ += TripAnalysis::GetScoreOfConnectionTime(t);
+            row.terms.push_back(TripAnalysis::GetScoreOfTripChanceSpeedForDistance(r.meanspeed, d));
+            row.terms.push_back(TripAnalysis::GetScoreOfTripChanceSpeedForDistance(r.maximumspeed, d));
+            row.terms.push_back(TripAnalysis::GetScoreOfTripChanceSpeedForDistance(r.minimumspeed, d));
+            row.connections.push_back(static_cast<int>(r.connectiontimes.size()));
+            for (TimeSpan t : r.connectiontimes) row.terms.push_back(TripAnalysis::GetScoreOfConnectionTime(t));
+        }
+    });
+    for (const RowScores& row : rows) {
+        std::size_t k = 0;
+        for (int connections : row.connections) {
+            ++appropriate_tripchancespeed_count_;
+            score_tripchancespeed_mean_ += row.terms[k++];
+            score_tripchancespeed_maximum_ += row.terms[k++];
+            score_tripchancespeed_minimum_ += row.terms[k++];
+            appropriate_connectiontimes_count_ += connections;
+            for (int c = 0; c < connections; ++c) score_connectiontime_ += row.terms[k++];
         }
     }
 }
