@@ -185,6 +185,16 @@ void ForEach(int nThreads, int n, Body&& body) {
 #endif
 }
 
+// Appends the lists (each index's own) to results in index order.
+template <class T>
+void JoinInOrder(std::vector<std::vector<T>>& lists, std::vector<T>& results) {
+    std::size_t total = results.size();
+    for (const auto& list : lists) total += list.size();
+    results.reserve(total);
+    for (auto& list : lists)
+        for (T& item : list) results.push_back(std::move(item));
+}
+
 // produce(i, list) for every i in [0, n), each into a list of its own, the lists appended to
 // results in index order: the results of the sequential loop, in its order.
 template <class T, class Produce>
@@ -195,11 +205,7 @@ void CollectInOrder(int nThreads, int n, std::vector<T>& results, Produce&& prod
     }
     std::vector<std::vector<T>> lists(static_cast<std::size_t>(n));
     ForEach(nThreads, n, [&](int i) { produce(i, lists[static_cast<std::size_t>(i)]); });
-    std::size_t total = results.size();
-    for (const auto& list : lists) total += list.size();
-    results.reserve(total);
-    for (auto& list : lists)
-        for (T& item : list) results.push_back(std::move(item));
+    JoinInOrder(lists, results);
 }
 
 // Pieces of work that run on other threads while the calling thread goes on with its own: see

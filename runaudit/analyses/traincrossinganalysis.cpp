@@ -233,16 +233,6 @@ bool StretchTimes(const StationTimeCache::Row& row, bool down, int s, DateTime& 
 
 }  // namespace
 
-// Appends the lists to results in their order.
-template <class T>
-void JoinInOrder(std::vector<std::vector<T>>& lists, std::vector<T>& results) {
-    std::size_t total = results.size();
-    for (const auto& list : lists) total += list.size();
-    results.reserve(total);
-    for (auto& list : lists)
-        for (T& item : list) results.push_back(std::move(item));
-}
-
 // Same-direction pairs (i, j), i < j, in list order whose runs overlap; pairs with a train that
 // has no entry on the line are passed over at once, as the checks would skip them. Every pair is
 // given to both checks; the rows of the first train are shared among the threads, and the
@@ -269,8 +259,8 @@ void CollectSameDirectionPairs(int threads, Scan& scan, const TrainList& trains,
         const auto k = static_cast<std::size_t>(i);
         row(k, lists[k], otherLists[k]);
     });
-    JoinInOrder(lists, results);
-    JoinInOrder(otherLists, otherResults);
+    workthreads::JoinInOrder(lists, results);
+    workthreads::JoinInOrder(otherLists, otherResults);
 }
 
 void TrainCrossingAnalysis::StartTooNearAndIncorrectSidingRunAudits(LineScan& scan, bool bisurban,
@@ -278,18 +268,18 @@ void TrainCrossingAnalysis::StartTooNearAndIncorrectSidingRunAudits(LineScan& sc
     if (formStatusOutput) formStatusOutput->DrawString(kCrossingProgressTooNear);
     // The siding findings of the down trains come after the too-near findings of both lists, as
     // in a pass of their own: they are held until then.
-    std::vector<IncorrectSidingRunAuditInfo> siding[2];
+    std::vector<std::vector<IncorrectSidingRunAuditInfo>> siding(2);
     for (int k = 0; k < 2; ++k) {
         const TrainList& trains = k == 0 ? trainsdown_ : trainsup_;
-        CollectSameDirectionPairs(threadcount_, scan, trains, Spans(trains), toonearresults_, siding[k],
+        CollectSameDirectionPairs(threadcount_, scan, trains, Spans(trains), toonearresults_,
+                                  siding[static_cast<std::size_t>(k)],
                                   [&](const LineTrainData& t1, const LineTrainData& t2, auto& near, auto& sidings) {
                                       ExecuteTooNearAnalysisForTheseTrains(scan, t1, t2, bisurban, near);
                                       ExecuteIncorrectSidingAnalysisForTheseTrains(scan, t1, t2, sidings);
                                   });
     }
     if (formStatusOutput) formStatusOutput->DrawString(kCrossingProgressSiding);
-    for (auto& list : siding)
-        for (IncorrectSidingRunAuditInfo& item : list) sidingresults_.push_back(std::move(item));
+    workthreads::JoinInOrder(siding, sidingresults_);
 }
 
 void TrainCrossingAnalysis::StartIncorrectExchangeRunAudit(LineScan& scan) {

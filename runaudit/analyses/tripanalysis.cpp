@@ -930,7 +930,7 @@ bool TripAnalysis::CopyFollowing(TripTrainTable::FollowingList& list, std::vecto
                                  const TrainItem& start, int station, const StationNames& lineNames,
                                  const StationMap& lineStations) {
     SearchData& d = *data_;
-    std::unique_lock<std::mutex> lock(list.mutex);
+    std::lock_guard<std::mutex> lock(list.mutex);
     if (list.trains.size() == candidates.size()) {
         // No search has gone further: the next train, as the search would have asked for it.
         if (list.bDone) return false;
