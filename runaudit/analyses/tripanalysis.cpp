@@ -386,7 +386,7 @@ TripTrainTable::TripTrainTable(const ChartCoreInterface& dgInfoIntfc, int nThrea
     std::vector<std::pair<const TrainItem*, Train*>> all;
     for (bool down : {true, false})
         for (const auto& t : dgInfoIntfc.GetTrainInfo().GetTrains(down)) {
-            Train& entry = trains_.try_emplace(t.get(), &arena_).first->second;
+            Train& entry = trains_.try_emplace(t.get(), &arenas_).first->second;
             entry.number = all.size();
             all.emplace_back(t.get(), &entry);
         }
@@ -471,7 +471,7 @@ TripTrainTable::TripTrainTable(const ChartCoreInterface& dgInfoIntfc, int nThrea
 
 TripTrainTable::FollowingList& TripTrainTable::FollowingOf(const Train& train, int station) const {
     std::lock_guard<std::mutex> lock(train.followingMutex);
-    return train.following.try_emplace(station, &arena_).first->second;
+    return train.following.try_emplace(station, &arenas_).first->second;
 }
 
 TripAnalysis::SearchData& TripAnalysis::PrepareSearchData() {

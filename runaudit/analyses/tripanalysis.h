@@ -115,7 +115,7 @@ private:
     // train (each asked with the trains named before): the same for every search, so worked out
     // by whichever search needs a train of it first and read by the searches of every thread.
     // Guarded by its own lock, which a search takes only when it has read every train it copied.
-    // Its memory comes from the table's arena.
+    // Its memory comes from the table's arenas (of the threads that make and extend it).
     struct FollowingList {
         explicit FollowingList(std::pmr::memory_resource* arena) : trains(arena), tried(arena), asked(arena) {}
         std::mutex mutex;
@@ -144,15 +144,15 @@ private:
         std::pmr::vector<int> sidingIds;
         std::pmr::vector<std::pmr::vector<TrainItem*>> sidingTrains;
         // Its following lists by station number, made on first request (the map guarded by
-        // followingMutex; a list, once made, stays where it is), in the table's arena.
+        // followingMutex; a list, once made, stays where it is), in the table's arenas.
         mutable std::mutex followingMutex;
         mutable std::pmr::unordered_map<int, FollowingList> following;
     };
     FollowingList& FollowingOf(const Train& train, int station) const;
     // The trains' arrays, made on the threads, and the following lists, made by the searches of
-    // every thread: let go all at once with the table (the arenas go after the trains).
-    ThreadArenas arenas_;
-    mutable SharedArena arena_;
+    // every thread, each piece in the arena of the thread that makes it: let go all at once with
+    // the table (the arenas go after the trains).
+    mutable ThreadArenas arenas_;
     // Every station name first, then the other names of the timetables, in list order.
     std::vector<std::string> names_;
     std::unordered_map<std::string, int> index_;
