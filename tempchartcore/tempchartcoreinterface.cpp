@@ -1,6 +1,7 @@
 #include "tempchartcore/tempchartcoreinterface.h"
 
 #include "chartcore/facade/chartcoreinterface.h"
+#include "utilkit/workthreads.h"
 
 namespace velmarik {
 
@@ -12,13 +13,19 @@ TempChartCoreInterface::TempChartCoreInterface(ChartCoreInterface& dgInfoIntfc)
 TempChartCoreInterface::~TempChartCoreInterface() = default;
 
 void TempChartCoreInterface::SetThreadCount(int nThreads) {
+    threadcount_ = nThreads;
     sidingInfoMngmt_->SetThreadCount(nThreads);
     trnTmInfoMngmt_->SetThreadCount(nThreads);
 }
 
 void TempChartCoreInterface::InitializeTempChartCore() {
-    sidingInfoMngmt_->Initialize();
-    trnTmInfoMngmt_->Initialize();
+    // The siding relations and the departure index are each worked out from the diagram alone,
+    // into a manager of their own: side by side, their loops sharing the threads (on one thread
+    // one after the other, the siding relations first).
+    workthreads::WithBackground(threadcount_, [this](workthreads::Background& background) {
+        background.Start([this] { sidingInfoMngmt_->Initialize(); });
+        trnTmInfoMngmt_->Initialize();
+    });
 }
 
 void TempChartCoreInterface::UpdateTempChartCoreForThisTrain(const TrainItem& item) {

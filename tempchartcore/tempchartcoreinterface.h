@@ -47,6 +47,7 @@ private:
     ChartCoreInterface& dgInfoIntfc_;
     std::unique_ptr<SidingInfoManagement> sidingInfoMngmt_;
     std::unique_ptr<TrainTimeInfoManagement> trnTmInfoMngmt_;
+    int threadcount_ = 0;
     UtilKitInterface funcLibIntfc_;
 };
 
