@@ -24,6 +24,9 @@ void KeepFreedMemory() {
     // every page the system hands out anew costs a fault. Peak memory stays the same.
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    // And the heaps grow in large steps: each step of a thread's heap is a change of the address
+    // space, which holds up the page faults of every other thread while it is made.
+    mallopt(M_TOP_PAD, 16 << 20);
 #endif
 }
 
