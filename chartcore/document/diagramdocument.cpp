@@ -1,7 +1,10 @@
 #include "chartcore/document/diagramdocument.h"
 
 #include <cstring>
+#include <optional>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "utilkit/wholefile.h"
 #include "chartcore/document/documentwriter.h"
@@ -10,6 +13,7 @@
 #include "chartcore/document/xmlfields.h"
 #include "utilkit/cp932file.h"
 #include "utilkit/textformat.h"
+#include "utilkit/workthreads.h"
 
 namespace velmarik::diagramdocument {
 
@@ -83,6 +87,9 @@ public:
     }
 
     char* Text() { return data_; }
+    // A UTF-8 text (without its terminating NUL), parsed in place.
+    bool IsUtf8() const { return encoding_ == pugi::encoding_utf8 && data_ != nullptr; }
+    std::size_t Size() const { return encoding_ == pugi::encoding_utf8 ? size_ - 1 : size_; }
 
     // Parses the text into the document, which owns the buffer from then on. A failure names the
     // line where the XML stops, from the index of the text.
@@ -154,6 +161,183 @@ ParseBuffer PrepareText(std::string_view bytes, docxml::LineIndex& lines) {
     return buffer;
 }
 
+// ---- The train lists parsed in pieces ----
+//
+// Nearly all of a large document is its two train lists. Their records are parsed in pieces on
+// the threads, each piece as a fragment into a document of its own, and the rest of the text
+// (copied together, the two list elements left empty) into another. A piece is cut right before
+// a record's start tag. Whatever may differ from parsing the whole sends the document back to
+// the reading in one piece: a cut that is not between two records of a list leaves an
+// unterminated comment, CDATA section, attribute or element at the end of a piece, or an
+// unmatched end tag in the next, and its parse fails; a declaration or a document type, which
+// pugixml takes only at the top, is not let into a piece at all; the reader finds the emptied
+// list elements at the places they were cut from, or stops.
+
+constexpr std::string_view kDownStart = "<TrainsDown>";
+constexpr std::string_view kDownEnd = "</TrainsDown>";
+constexpr std::string_view kUpStart = "<TrainsUp>";
+constexpr std::string_view kUpEnd = "</TrainsUp>";
+constexpr std::string_view kTrainStart = "<列車明細>";
+// About this much of the lists goes into a piece; smaller lists are parsed with the rest.
+constexpr std::size_t kListPieceBytes = std::size_t{128} * 1024;
+
+struct Span {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+// What the scan of a piece finds: the first end tag of the down list in it, and whether it holds
+// what a piece must not: markup that only the top of a document may hold, or a NUL character
+// (where pugixml stops: one between two records would end a piece early without a fault).
+struct PieceScan {
+    std::size_t downEnd = std::string_view::npos;
+    bool unfit = false;
+};
+
+PieceScan ScanPiece(std::string_view text, Span piece) {
+    PieceScan scan;
+    if (text.substr(piece.begin, piece.end - piece.begin).find('\0') != std::string_view::npos) {
+        scan.unfit = true;
+        return scan;
+    }
+    for (std::size_t at = text.find('<', piece.begin); at < piece.end; at = text.find('<', at + 1)) {
+        const char next = at + 1 < text.size() ? text[at + 1] : '\0';
+        if (next == '?' || (next == '!' && at + 2 < text.size() && text[at + 2] == 'D')) {
+            scan.unfit = true;
+            return scan;
+        }
+        if (next == '/' && scan.downEnd == std::string_view::npos && text.substr(at, kDownEnd.size()) == kDownEnd)
+            scan.downEnd = at;
+    }
+    return scan;
+}
+
+enum class PiecesOutcome {
+    Read,       // into the content
+    Untouched,  // not a document to read so, and the text is as it was
+    Spoilt,     // not read so, and the text has been parsed in place
+};
+
+// Reads the UTF-8 text (NUL-terminated, parsed in place) into `content` with its train lists in
+// pieces.
+PiecesOutcome ReadInPieces(char* text, std::size_t size, DiagramContent& content) {
+    const std::string_view all(text, size);
+    // The lists lie between the first start tag of the down list and the last end tag of the up
+    // list; the down list's end tag is looked for on the threads, with the pieces.
+    const std::size_t downTag = all.find(kDownStart);
+    const std::size_t upEnd = all.rfind(kUpEnd);
+    if (downTag == std::string_view::npos || upEnd == std::string_view::npos) return PiecesOutcome::Untouched;
+    const std::size_t downBegin = downTag + kDownStart.size();
+    if (upEnd < downBegin || upEnd - downBegin < 2 * kListPieceBytes) return PiecesOutcome::Untouched;
+    std::vector<Span> pieces;
+    for (std::size_t at = downBegin; at < upEnd;) {
+        std::size_t next = upEnd;
+        if (upEnd - at >= 2 * kListPieceBytes) {
+            const std::size_t cut = all.find(kTrainStart, at + kListPieceBytes);
+            if (cut < upEnd) next = cut;
+        }
+        pieces.push_back({at, next});
+        at = next;
+    }
+    std::vector<PieceScan> scans(pieces.size());
+    workthreads::ForEach(0, static_cast<int>(pieces.size()), [&](int i) {
+        scans[static_cast<std::size_t>(i)] = ScanPiece(all, pieces[static_cast<std::size_t>(i)]);
+    });
+    // The down list ends in one of the pieces, which is cut there in two; the up list starts
+    // right after.
+    std::size_t downEnd = std::string_view::npos;
+    std::size_t split = 0;
+    for (std::size_t k = 0; k < scans.size(); ++k) {
+        if (scans[k].unfit) return PiecesOutcome::Untouched;
+        if (downEnd == std::string_view::npos && scans[k].downEnd != std::string_view::npos) {
+            downEnd = scans[k].downEnd;
+            split = k;
+        }
+    }
+    if (downEnd == std::string_view::npos) return PiecesOutcome::Untouched;
+    const std::size_t upTag = all.find(kUpStart, downEnd + kDownEnd.size());
+    if (upTag == std::string_view::npos) return PiecesOutcome::Untouched;
+    const std::size_t upBegin = upTag + kUpStart.size();
+    if (upBegin > pieces[split].end) return PiecesOutcome::Untouched;
+    std::vector<Span> listed;  // the down list's pieces, then the up list's
+    std::size_t downPieces = 0;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        if (k < split) {
+            listed.push_back(pieces[k]);
+        } else if (k == split) {
+            if (pieces[k].begin < downEnd) listed.push_back({pieces[k].begin, downEnd});
+            downPieces = listed.size();
+            if (upBegin < pieces[k].end) listed.push_back({upBegin, pieces[k].end});
+        } else {
+            listed.push_back(pieces[k]);
+        }
+    }
+
+    // The rest of the text, the two list elements left empty (its document owns it, so that the
+    // offsets of its elements are known).
+    const std::size_t middle = upBegin - downEnd;
+    ParseBuffer outside(downBegin + middle + (size - upEnd), pugi::encoding_utf8);
+    std::memcpy(outside.Text(), text, downBegin);
+    std::memcpy(outside.Text() + downBegin, text + downEnd, middle);
+    std::memcpy(outside.Text() + downBegin + middle, text + upEnd, size - upEnd);
+    const auto downOffset = static_cast<std::ptrdiff_t>(downTag + 1);
+    const auto upOffset = static_cast<std::ptrdiff_t>(downBegin + middle - kUpStart.size() + 1);
+
+    std::vector<pugi::xml_document> docs(listed.size() + 1);
+    std::vector<char> parsed(docs.size(), 0);
+    workthreads::ForEach(0, static_cast<int>(docs.size()), [&](int i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (k == listed.size()) {
+            try {
+                outside.ParseInto(docs[k], docxml::LineIndex{});
+                parsed[k] = 1;
+            } catch (const DocumentReadError&) {
+            }
+        } else {
+            parsed[k] = static_cast<bool>(docs[k].load_buffer_inplace(text + listed[k].begin, listed[k].end - listed[k].begin,
+                                                                      kParseOptions | pugi::parse_fragment,
+                                                                      pugi::encoding_utf8));
+        }
+    });
+    for (char ok : parsed)
+        if (!ok) return PiecesOutcome::Spoilt;
+
+    docxml::TrainListsApart apart;
+    apart.downOffset = downOffset;
+    apart.upOffset = upOffset;
+    for (std::size_t k = 0; k < listed.size(); ++k) {
+        std::vector<pugi::xml_node>& records = k < downPieces ? apart.down : apart.up;
+        for (pugi::xml_node n = docxml::FirstElement(docs[k]); n; n = docxml::NextElement(n)) records.push_back(n);
+    }
+    DiagramContent staged;
+    try {
+        DiagramParts parts = staged.Parts();
+        const std::optional<float> version = ReadCurrentLayout(docs.back(), parts, &apart);
+        if (!version) return PiecesOutcome::Spoilt;
+        staged.version = *version;
+        staged.hasSplitMerge = true;
+    } catch (const DocumentReadError&) {
+        return PiecesOutcome::Spoilt;
+    } catch (const docxml::TrainListsMisplaced&) {
+        return PiecesOutcome::Spoilt;
+    }
+    content = std::move(staged);
+    return PiecesOutcome::Read;
+}
+
+// The bytes of a document file; a failure names the file.
+std::string DocumentFileBytes(const std::string& path) {
+    std::string bytes;
+    std::string error;
+    if (!wholefile::ReadWholeFile(path, bytes, error)) {
+        DocumentError e;
+        e.file = path;
+        e.reason = error;
+        throw DocumentReadError(std::move(e));
+    }
+    return bytes;
+}
+
 }  // namespace
 
 std::unique_ptr<pugi::xml_document> Build(const ConstDiagramParts& parts) {
@@ -166,7 +350,8 @@ std::unique_ptr<pugi::xml_document> Build(const ConstDiagramParts& parts) {
     return doc;
 }
 
-std::optional<float> ReadCurrentLayout(const pugi::xml_document& doc, DiagramParts& parts) {
+std::optional<float> ReadCurrentLayout(const pugi::xml_document& doc, DiagramParts& parts,
+                                       const docxml::TrainListsApart* apart) {
     ChildReader top(RootOf(doc));
     pugi::xml_node first = top.Next("Version");
     std::optional<float> parsed = textformat::ParseFloat(docxml::TextOf(first));
@@ -189,7 +374,7 @@ std::optional<float> ReadCurrentLayout(const pugi::xml_document& doc, DiagramPar
     if (parts.lines.empty()) docxml::Fail(linesNode, "no line in the diagram");
     parts.lines[0]->SetIsMainLine(true);
 
-    docxml::SetXml(FirstChildOf(top.Next("Trains"), "TrainItems"), parts.trains, version);
+    docxml::SetXml(FirstChildOf(top.Next("Trains"), "TrainItems"), parts.trains, version, apart);
     parts.trains.SetupStartStopStationsInfo(parts.lines);
 
     docxml::SetXml(FirstChildOf(top.Next("CarManagement"), "車両運用情報"), parts.carmgmt);
@@ -300,19 +485,38 @@ void LoadFile(const std::string& path, pugi::xml_document& doc, docxml::LineInde
     docxml::LineIndex local;
     docxml::LineIndex& index = lines ? *lines : local;
     index.Clear();
-    std::string bytes;
-    std::string error;
-    if (!wholefile::ReadWholeFile(path, bytes, error)) {
-        DocumentError e;
-        e.file = path;
-        e.reason = error;
-        throw DocumentReadError(std::move(e));
-    }
+    std::string bytes = DocumentFileBytes(path);
     try {
         ParseBuffer text = PrepareText(bytes, index);
         // The file's bytes are not needed while the document is parsed.
         std::string().swap(bytes);
         text.ParseInto(doc, index);
+    } catch (DocumentReadError& e) {
+        e.Error().file = path;
+        throw;
+    }
+}
+
+bool ReadFile(const std::string& path, DiagramContent& content) {
+    std::string bytes = DocumentFileBytes(path);
+    try {
+        docxml::LineIndex lines;
+        std::optional<ParseBuffer> text(PrepareText(bytes, lines));
+        const PiecesOutcome pieces =
+            text->IsUtf8() ? ReadInPieces(text->Text(), text->Size(), content) : PiecesOutcome::Untouched;
+        if (pieces == PiecesOutcome::Read) return true;
+        // In one piece (a text parsed in pieces in place is made once more).
+        if (pieces == PiecesOutcome::Spoilt) {
+            text.reset();
+            text.emplace(PrepareText(bytes, lines));
+        }
+        std::string().swap(bytes);
+        pugi::xml_document doc;
+        text->ParseInto(doc, lines);
+        DiagramContent whole;
+        Read(doc, whole, lines);
+        content = std::move(whole);
+        return false;
     } catch (DocumentReadError& e) {
         e.Error().file = path;
         throw;

@@ -22,6 +22,10 @@
 
 namespace velmarik {
 
+namespace docxml {
+struct TrainListsApart;
+}  // namespace docxml
+
 // Everything a document holds, as references into a model.
 struct DiagramParts {
     LineList& lines;
@@ -79,8 +83,11 @@ inline constexpr unsigned int kParseOptions =
 std::unique_ptr<pugi::xml_document> Build(const ConstDiagramParts& parts);
 
 // Reads a current-layout document. nullopt, with nothing changed, when the root's first child
-// holds no version number; otherwise the version. Throws DocumentReadError.
-std::optional<float> ReadCurrentLayout(const pugi::xml_document& doc, DiagramParts& parts);
+// holds no version number; otherwise the version. Throws DocumentReadError. With `apart`, the
+// trains are read from the records there (and docxml::TrainListsMisplaced is thrown when the
+// document does not hold the emptied lists where it says).
+std::optional<float> ReadCurrentLayout(const pugi::xml_document& doc, DiagramParts& parts,
+                                       const docxml::TrainListsApart* apart = nullptr);
 
 // Reads an older-layout document (version 1.0). The split/merge information is not touched.
 // Throws DocumentReadError.
@@ -124,6 +131,12 @@ void LoadBytes(std::string_view bytes, pugi::xml_document& doc, docxml::LineInde
 // Reads and parses a file (at most wholefile::kMaxDocumentBytes). Throws DocumentReadError naming
 // the file.
 void LoadFile(const std::string& path, pugi::xml_document& doc, docxml::LineIndex* lines = nullptr);
+
+// LoadFile and Read in one, into `content` (which is replaced): the same diagram, or the same
+// failure with the same line. The train lists of a large document are parsed in pieces on the
+// threads; a document that does not read that way without a fault is read once more in one piece,
+// which gives the failure. True when the lists were read in pieces.
+bool ReadFile(const std::string& path, DiagramContent& content);
 
 }  // namespace diagramdocument
 }  // namespace velmarik

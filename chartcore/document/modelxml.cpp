@@ -241,9 +241,18 @@ void GetXml(ElementWriter& w, const TrainInfo& trains) {
     w.Close();
 }
 
-void ReadTrainList(pugi::xml_node container, TrainInfo& trains, bool bIsDown, float version) {
-    std::vector<pugi::xml_node> elements;
-    for (ChildReader list(container); !list.AtEnd();) elements.push_back(list.Next("列車明細"));
+void ReadTrainList(pugi::xml_node container, TrainInfo& trains, bool bIsDown, float version,
+                   const TrainListsApart* apart) {
+    std::vector<pugi::xml_node> parsed;
+    const std::vector<pugi::xml_node>* given = nullptr;
+    if (apart) {
+        if (container.offset_debug() != (bIsDown ? apart->downOffset : apart->upOffset) || container.first_child())
+            throw TrainListsMisplaced();
+        given = bIsDown ? &apart->down : &apart->up;
+    } else {
+        for (ChildReader list(container); !list.AtEnd();) parsed.push_back(list.Next("列車明細"));
+    }
+    const std::vector<pugi::xml_node>& elements = given ? *given : parsed;
     // Each train from its own element, on the threads (the document is only read); the list is
     // then filled in document order, and the first train in that order that cannot be read fails
     // the reading, as one pass over the trains would.
@@ -267,12 +276,12 @@ void ReadTrainList(pugi::xml_node container, TrainInfo& trains, bool bIsDown, fl
     }
 }
 
-void SetXml(pugi::xml_node element, TrainInfo& trains, float version) {
+void SetXml(pugi::xml_node element, TrainInfo& trains, float version, const TrainListsApart* apart) {
     trains.GetTrains(true).clear();
     trains.GetTrains(false).clear();
     ChildReader r(element);
-    ReadTrainList(r.Next("TrainsDown"), trains, true, version);
-    ReadTrainList(r.Next("TrainsUp"), trains, false, version);
+    ReadTrainList(r.Next("TrainsDown"), trains, true, version, apart);
+    ReadTrainList(r.Next("TrainsUp"), trains, false, version, apart);
 }
 
 }  // namespace velmarik::docxml

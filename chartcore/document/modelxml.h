@@ -5,6 +5,10 @@
 
 #include <pugixml.hpp>
 
+#include <cstddef>
+#include <exception>
+#include <vector>
+
 #include "chartcore/document/elementwriter.h"
 #include "chartcore/model/diagramsetting.h"
 #include "chartcore/model/lineinfo.h"
@@ -46,10 +50,29 @@ void SetXml(pugi::xml_node element, LineInfo& line, float version);
 void SetXml(pugi::xml_node element, TimetableItem& item);
 // A repeated station among the entries fails. The direction is left to the caller.
 void SetXml(pugi::xml_node element, TrainItem& train, float version);
-// Empties both lists, then reads "TrainsDown" and "TrainsUp".
-void SetXml(pugi::xml_node element, TrainInfo& trains, float version);
+// The train lists of a document parsed apart from the rest of it, in pieces: the document holds
+// the two list elements empty, their names at the offsets given, and the lists' records are
+// these elements, in document order.
+struct TrainListsApart {
+    std::ptrdiff_t downOffset = -1;
+    std::ptrdiff_t upOffset = -1;
+    std::vector<pugi::xml_node> down;
+    std::vector<pugi::xml_node> up;
+};
+// Thrown when a document does not hold its lists where TrainListsApart says: it must then be read
+// in one piece.
+struct TrainListsMisplaced : std::exception {
+    const char* what() const noexcept override { return "the train lists are not where they were cut out"; }
+};
 
-// The trains of one container of "列車明細" records, appended to the direction's list.
-void ReadTrainList(pugi::xml_node container, TrainInfo& trains, bool bIsDown, float version);
+// Empties both lists, then reads "TrainsDown" and "TrainsUp" (their records from `apart` when
+// given).
+void SetXml(pugi::xml_node element, TrainInfo& trains, float version, const TrainListsApart* apart = nullptr);
+
+// The trains of one container of "列車明細" records, appended to the direction's list; with
+// `apart`, the records of that direction's list there (the container must be the empty element
+// left in its place).
+void ReadTrainList(pugi::xml_node container, TrainInfo& trains, bool bIsDown, float version,
+                   const TrainListsApart* apart = nullptr);
 
 }  // namespace velmarik::docxml

@@ -63,11 +63,8 @@ void ChartCoreInterface::SetXmlDocumentForOldVersion(const pugi::xml_document& d
 bool ChartCoreInterface::OnOpenFile(const std::string& filename) {
     lastDocumentError_.Clear();
     try {
-        pugi::xml_document doc;
-        docxml::LineIndex lines;  // names the line of an element that fails to read
-        diagramdocument::LoadFile(filename, doc, &lines);
         DiagramContent content;
-        diagramdocument::Read(doc, content, lines);
+        diagramdocument::ReadFile(filename, content);
         const float version = content.version;
         diagramdocument::MoveInto(content, PartsOf(lineInfoList_, trainInfo_, dgsetting_, tmsetting_,
                                                    *autotraininfo_, *carMgmtLib_));
