@@ -87,15 +87,15 @@ public:
     }
 
     char* Text() { return data_; }
-    // A UTF-8 text (without its terminating NUL), parsed in place.
-    bool IsUtf8() const { return encoding_ == pugi::encoding_utf8 && data_ != nullptr; }
-    std::size_t Size() const { return encoding_ == pugi::encoding_utf8 ? size_ - 1 : size_; }
 
-    // Parses the text into the document, which owns the buffer from then on. A failure names the
-    // line where the XML stops, from the index of the text.
+    // Parses the text into the document, which owns the buffer from then on.
+    pugi::xml_parse_result Parse(pugi::xml_document& doc, unsigned int options) {
+        return doc.load_buffer_inplace_own(std::exchange(data_, nullptr), size_, options, encoding_);
+    }
+
+    // The same, with a failure that names the line where the XML stops, from the index of the text.
     void ParseInto(pugi::xml_document& doc, const docxml::LineIndex& lines) {
-        pugi::xml_parse_result result =
-            doc.load_buffer_inplace_own(std::exchange(data_, nullptr), size_, kParseOptions, encoding_);
+        const pugi::xml_parse_result result = Parse(doc, kParseOptions);
         if (result) return;
         DocumentError e;
         e.reason = std::string("not well-formed XML at byte ") + std::to_string(result.offset) + ": " +
@@ -110,20 +110,30 @@ private:
     pugi::xml_encoding encoding_;
 };
 
+enum class FileEncoding { Utf16, Utf8, Cp932 };
+
+// UTF-16 or UTF-8 by a byte order mark, UTF-8 when the declaration names it, else CP932.
+FileEncoding EncodingOf(std::string_view bytes) {
+    const unsigned char* u = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (bytes.size() >= 2 && ((u[0] == 0xFF && u[1] == 0xFE) || (u[0] == 0xFE && u[1] == 0xFF))) return FileEncoding::Utf16;
+    const bool utf8Bom = bytes.size() >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF;
+    std::string_view declared = DeclaredEncoding(bytes);
+    if (utf8Bom || EqualsNoCase(declared, "utf-8") || EqualsNoCase(declared, "utf8")) return FileEncoding::Utf8;
+    return FileEncoding::Cp932;
+}
+
 // The text of the file's bytes, ready for parsing, with its lines indexed.
 ParseBuffer PrepareText(std::string_view bytes, docxml::LineIndex& lines) {
     lines.Clear();
-    const unsigned char* u = reinterpret_cast<const unsigned char*>(bytes.data());
-    if (bytes.size() >= 2 && ((u[0] == 0xFF && u[1] == 0xFE) || (u[0] == 0xFE && u[1] == 0xFF))) {
+    const FileEncoding encoding = EncodingOf(bytes);
+    if (encoding == FileEncoding::Utf16) {
         // pugixml converts UTF-16 itself; offsets then count in its converted text, which has no
         // index here.
         ParseBuffer buffer(bytes.size(), pugi::encoding_auto);
         if (!bytes.empty()) std::memcpy(buffer.Text(), bytes.data(), bytes.size());
         return buffer;
     }
-    const bool utf8Bom = bytes.size() >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF;
-    std::string_view declared = DeclaredEncoding(bytes);
-    if (utf8Bom || EqualsNoCase(declared, "utf-8") || EqualsNoCase(declared, "utf8")) {
+    if (encoding == FileEncoding::Utf8) {
         ParseBuffer buffer(bytes.size(), pugi::encoding_utf8);
         if (!bytes.empty()) std::memcpy(buffer.Text(), bytes.data(), bytes.size());
         lines.Start();
@@ -163,23 +173,27 @@ ParseBuffer PrepareText(std::string_view bytes, docxml::LineIndex& lines) {
 
 // ---- The train lists parsed in pieces ----
 //
-// Nearly all of a large document is its two train lists. Their records are parsed in pieces on
-// the threads, each piece as a fragment into a document of its own, and the rest of the text
-// (copied together, the two list elements left empty) into another. A piece is cut right before
-// a record's start tag. Whatever may differ from parsing the whole sends the document back to
-// the reading in one piece: a cut that is not between two records of a list leaves an
-// unterminated comment, CDATA section, attribute or element at the end of a piece, or an
-// unmatched end tag in the next, and its parse fails; a declaration or a document type, which
-// pugixml takes only at the top, is not let into a piece at all; the reader finds the emptied
-// list elements at the places they were cut from, or stops.
+// Nearly all of a large document is its two train lists. Their records are decoded and parsed in
+// pieces on the threads, each piece as a fragment into a document of its own, and the rest of the
+// file (its bytes put together, the two list elements left empty) into another. A piece is cut
+// right before a record's start tag. The cuts are found in the file's CP932 bytes: '<' is never
+// part of a double-byte character, so a tag found there is the tag. Whatever may differ from
+// reading the whole sends the file to the reading in one piece, which gives the same diagram or
+// the failure: bytes that do not decode; a cut that is not between two records of a list, which
+// leaves an unterminated comment, CDATA section, attribute or element at the end of a piece, or an
+// unmatched end tag in the next, so that its parse fails; markup that only the top of a document
+// may hold (a declaration, a document type), not let into a piece at all; a NUL character, where
+// pugixml stops; list elements the reader does not find where they were emptied.
 
 constexpr std::string_view kDownStart = "<TrainsDown>";
 constexpr std::string_view kDownEnd = "</TrainsDown>";
 constexpr std::string_view kUpStart = "<TrainsUp>";
 constexpr std::string_view kUpEnd = "</TrainsUp>";
-constexpr std::string_view kTrainStart = "<列車明細>";
-// About this much of the lists goes into a piece; smaller lists are parsed with the rest.
+// About this much of the lists goes into a piece; smaller lists are read with the rest.
 constexpr std::size_t kListPieceBytes = std::size_t{128} * 1024;
+
+// A record's start tag, "<列車明細>", in CP932.
+constexpr std::string_view kTrainStart = "<\x97\xF1\x8E\xD4\x96\xBE\x8D\xD7>";
 
 struct Span {
     std::size_t begin = 0;
@@ -187,53 +201,56 @@ struct Span {
 };
 
 // What the scan of a piece finds: the first end tag of the down list in it, and whether it holds
-// what a piece must not: markup that only the top of a document may hold, or a NUL character
-// (where pugixml stops: one between two records would end a piece early without a fault).
+// what a piece must not (markup of the top of a document only, or a NUL character).
 struct PieceScan {
     std::size_t downEnd = std::string_view::npos;
     bool unfit = false;
 };
 
-PieceScan ScanPiece(std::string_view text, Span piece) {
+PieceScan ScanPiece(std::string_view bytes, Span piece) {
     PieceScan scan;
-    if (text.substr(piece.begin, piece.end - piece.begin).find('\0') != std::string_view::npos) {
+    if (bytes.substr(piece.begin, piece.end - piece.begin).find('\0') != std::string_view::npos) {
         scan.unfit = true;
         return scan;
     }
-    for (std::size_t at = text.find('<', piece.begin); at < piece.end; at = text.find('<', at + 1)) {
-        const char next = at + 1 < text.size() ? text[at + 1] : '\0';
-        if (next == '?' || (next == '!' && at + 2 < text.size() && text[at + 2] == 'D')) {
+    for (std::size_t at = bytes.find('<', piece.begin); at < piece.end; at = bytes.find('<', at + 1)) {
+        const char next = at + 1 < bytes.size() ? bytes[at + 1] : '\0';
+        if (next == '?' || (next == '!' && at + 2 < bytes.size() && bytes[at + 2] == 'D')) {
             scan.unfit = true;
             return scan;
         }
-        if (next == '/' && scan.downEnd == std::string_view::npos && text.substr(at, kDownEnd.size()) == kDownEnd)
+        if (next == '/' && scan.downEnd == std::string_view::npos && bytes.substr(at, kDownEnd.size()) == kDownEnd)
             scan.downEnd = at;
     }
     return scan;
 }
 
-enum class PiecesOutcome {
-    Read,       // into the content
-    Untouched,  // not a document to read so, and the text is as it was
-    Spoilt,     // not read so, and the text has been parsed in place
-};
+// The CP932 bytes decoded into a buffer of their own and parsed into the document, which owns
+// it; false when they do not decode by table or do not parse.
+bool DecodeAndParse(std::string_view bytes, pugi::xml_document& doc, unsigned int options) {
+    const docxml::Cp932Scan scan = docxml::ScanCp932(bytes);
+    if (!scan.ok) return false;
+    ParseBuffer text(scan.utf8Size, pugi::encoding_utf8);
+    docxml::DecodeCp932(bytes, scan, text.Text(), nullptr);
+    return static_cast<bool>(text.Parse(doc, options));
+}
 
-// Reads the UTF-8 text (NUL-terminated, parsed in place) into `content` with its train lists in
-// pieces.
-PiecesOutcome ReadInPieces(char* text, std::size_t size, DiagramContent& content) {
-    const std::string_view all(text, size);
+// Reads a CP932 document into `content` with its train lists in pieces; false when it is not one
+// to read so.
+bool ReadInPieces(std::string_view bytes, DiagramContent& content) {
+    if (!docxml::Cp932TableAvailable()) return false;
     // The lists lie between the first start tag of the down list and the last end tag of the up
     // list; the down list's end tag is looked for on the threads, with the pieces.
-    const std::size_t downTag = all.find(kDownStart);
-    const std::size_t upEnd = all.rfind(kUpEnd);
-    if (downTag == std::string_view::npos || upEnd == std::string_view::npos) return PiecesOutcome::Untouched;
+    const std::size_t downTag = bytes.find(kDownStart);
+    const std::size_t upEnd = bytes.rfind(kUpEnd);
+    if (downTag == std::string_view::npos || upEnd == std::string_view::npos) return false;
     const std::size_t downBegin = downTag + kDownStart.size();
-    if (upEnd < downBegin || upEnd - downBegin < 2 * kListPieceBytes) return PiecesOutcome::Untouched;
+    if (upEnd < downBegin || upEnd - downBegin < 2 * kListPieceBytes) return false;
     std::vector<Span> pieces;
     for (std::size_t at = downBegin; at < upEnd;) {
         std::size_t next = upEnd;
         if (upEnd - at >= 2 * kListPieceBytes) {
-            const std::size_t cut = all.find(kTrainStart, at + kListPieceBytes);
+            const std::size_t cut = bytes.find(kTrainStart, at + kListPieceBytes);
             if (cut < upEnd) next = cut;
         }
         pieces.push_back({at, next});
@@ -241,24 +258,24 @@ PiecesOutcome ReadInPieces(char* text, std::size_t size, DiagramContent& content
     }
     std::vector<PieceScan> scans(pieces.size());
     workthreads::ForEach(0, static_cast<int>(pieces.size()), [&](int i) {
-        scans[static_cast<std::size_t>(i)] = ScanPiece(all, pieces[static_cast<std::size_t>(i)]);
+        scans[static_cast<std::size_t>(i)] = ScanPiece(bytes, pieces[static_cast<std::size_t>(i)]);
     });
     // The down list ends in one of the pieces, which is cut there in two; the up list starts
     // right after.
     std::size_t downEnd = std::string_view::npos;
     std::size_t split = 0;
     for (std::size_t k = 0; k < scans.size(); ++k) {
-        if (scans[k].unfit) return PiecesOutcome::Untouched;
+        if (scans[k].unfit) return false;
         if (downEnd == std::string_view::npos && scans[k].downEnd != std::string_view::npos) {
             downEnd = scans[k].downEnd;
             split = k;
         }
     }
-    if (downEnd == std::string_view::npos) return PiecesOutcome::Untouched;
-    const std::size_t upTag = all.find(kUpStart, downEnd + kDownEnd.size());
-    if (upTag == std::string_view::npos) return PiecesOutcome::Untouched;
+    if (downEnd == std::string_view::npos) return false;
+    const std::size_t upTag = bytes.find(kUpStart, downEnd + kDownEnd.size());
+    if (upTag == std::string_view::npos) return false;
     const std::size_t upBegin = upTag + kUpStart.size();
-    if (upBegin > pieces[split].end) return PiecesOutcome::Untouched;
+    if (upBegin > pieces[split].end) return false;
     std::vector<Span> listed;  // the down list's pieces, then the up list's
     std::size_t downPieces = 0;
     for (std::size_t k = 0; k < pieces.size(); ++k) {
@@ -273,38 +290,33 @@ PiecesOutcome ReadInPieces(char* text, std::size_t size, DiagramContent& content
         }
     }
 
-    // The rest of the text, the two list elements left empty (its document owns it, so that the
-    // offsets of its elements are known).
-    const std::size_t middle = upBegin - downEnd;
-    ParseBuffer outside(downBegin + middle + (size - upEnd), pugi::encoding_utf8);
-    std::memcpy(outside.Text(), text, downBegin);
-    std::memcpy(outside.Text() + downBegin, text + downEnd, middle);
-    std::memcpy(outside.Text() + downBegin + middle, text + upEnd, size - upEnd);
-    const auto downOffset = static_cast<std::ptrdiff_t>(downTag + 1);
-    const auto upOffset = static_cast<std::ptrdiff_t>(downBegin + middle - kUpStart.size() + 1);
+    // The rest of the file, the two list elements left empty.
+    std::string outside;
+    outside.reserve(downBegin + (upBegin - downEnd) + (bytes.size() - upEnd));
+    outside.append(bytes.substr(0, downBegin));
+    outside.append(bytes.substr(downEnd, upBegin - downEnd));
+    outside.append(bytes.substr(upEnd));
 
     std::vector<pugi::xml_document> docs(listed.size() + 1);
     std::vector<char> parsed(docs.size(), 0);
     workthreads::ForEach(0, static_cast<int>(docs.size()), [&](int i) {
         const auto k = static_cast<std::size_t>(i);
-        if (k == listed.size()) {
-            try {
-                outside.ParseInto(docs[k], docxml::LineIndex{});
-                parsed[k] = 1;
-            } catch (const DocumentReadError&) {
-            }
-        } else {
-            parsed[k] = static_cast<bool>(docs[k].load_buffer_inplace(text + listed[k].begin, listed[k].end - listed[k].begin,
-                                                                      kParseOptions | pugi::parse_fragment,
-                                                                      pugi::encoding_utf8));
-        }
+        parsed[k] = k == listed.size()
+                        ? DecodeAndParse(outside, docs[k], kParseOptions)
+                        : DecodeAndParse(bytes.substr(listed[k].begin, listed[k].end - listed[k].begin), docs[k],
+                                         kParseOptions | pugi::parse_fragment);
     });
     for (char ok : parsed)
-        if (!ok) return PiecesOutcome::Spoilt;
+        if (!ok) return false;
 
+    // The emptied list elements, known by the offsets of their names in the decoded text of the
+    // rest (the tags themselves are ASCII).
     docxml::TrainListsApart apart;
-    apart.downOffset = downOffset;
-    apart.upOffset = upOffset;
+    const docxml::Cp932Scan before = docxml::ScanCp932(bytes.substr(0, downTag + 1));
+    const docxml::Cp932Scan between = docxml::ScanCp932(bytes.substr(downEnd, upTag + 1 - downEnd));
+    if (!before.ok || !between.ok) return false;
+    apart.downOffset = static_cast<std::ptrdiff_t>(before.utf8Size);
+    apart.upOffset = static_cast<std::ptrdiff_t>(before.utf8Size + (kDownStart.size() - 1) + between.utf8Size);
     for (std::size_t k = 0; k < listed.size(); ++k) {
         std::vector<pugi::xml_node>& records = k < downPieces ? apart.down : apart.up;
         for (pugi::xml_node n = docxml::FirstElement(docs[k]); n; n = docxml::NextElement(n)) records.push_back(n);
@@ -313,16 +325,16 @@ PiecesOutcome ReadInPieces(char* text, std::size_t size, DiagramContent& content
     try {
         DiagramParts parts = staged.Parts();
         const std::optional<float> version = ReadCurrentLayout(docs.back(), parts, &apart);
-        if (!version) return PiecesOutcome::Spoilt;
+        if (!version) return false;
         staged.version = *version;
         staged.hasSplitMerge = true;
     } catch (const DocumentReadError&) {
-        return PiecesOutcome::Spoilt;
+        return false;
     } catch (const docxml::TrainListsMisplaced&) {
-        return PiecesOutcome::Spoilt;
+        return false;
     }
     content = std::move(staged);
-    return PiecesOutcome::Read;
+    return true;
 }
 
 // The bytes of a document file; a failure names the file.
@@ -500,19 +512,12 @@ void LoadFile(const std::string& path, pugi::xml_document& doc, docxml::LineInde
 bool ReadFile(const std::string& path, DiagramContent& content) {
     std::string bytes = DocumentFileBytes(path);
     try {
+        if (EncodingOf(bytes) == FileEncoding::Cp932 && ReadInPieces(bytes, content)) return true;
         docxml::LineIndex lines;
-        std::optional<ParseBuffer> text(PrepareText(bytes, lines));
-        const PiecesOutcome pieces =
-            text->IsUtf8() ? ReadInPieces(text->Text(), text->Size(), content) : PiecesOutcome::Untouched;
-        if (pieces == PiecesOutcome::Read) return true;
-        // In one piece (a text parsed in pieces in place is made once more).
-        if (pieces == PiecesOutcome::Spoilt) {
-            text.reset();
-            text.emplace(PrepareText(bytes, lines));
-        }
+        ParseBuffer text = PrepareText(bytes, lines);
         std::string().swap(bytes);
         pugi::xml_document doc;
-        text->ParseInto(doc, lines);
+        text.ParseInto(doc, lines);
         DiagramContent whole;
         Read(doc, whole, lines);
         content = std::move(whole);

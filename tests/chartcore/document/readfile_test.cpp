@@ -11,6 +11,7 @@
 #include "chartcore/document/cp932decoder.h"
 #include "chartcore/document/diagramdocument.h"
 #include "chartcore/document/documentwriter.h"
+#include "utilkit/cp932file.h"
 #include "utilkit/wholefile.h"
 #include "utilkit/workthreads.h"
 
@@ -72,17 +73,19 @@ void ExpectSameOutcome(const Outcome& pieces, const Outcome& whole) {
     EXPECT_EQ(pieces.error.line, whole.error.line);
 }
 
-// The main example as UTF-8 text, its declaration naming UTF-8, to be changed and written back.
+// The main example as UTF-8 text, to be changed and written back in CP932.
 std::string MainExampleText() {
     std::string bytes, error;
     EXPECT_TRUE(wholefile::ReadWholeFile(kMainExample, bytes, error)) << error;
     docxml::Cp932Text text = docxml::Cp932ToUtf8(bytes);
     EXPECT_TRUE(text.ok()) << text.error;
-    const std::string from = "encoding=\"shift-jis\"";
-    const std::size_t at = text.text.find(from);
-    EXPECT_NE(at, std::string::npos);
-    text.text.replace(at, from.size(), "encoding=\"utf-8\"");
     return text.text;
+}
+
+std::string InCp932(const std::string& utf8) {
+    cp932::TextResult r = cp932::FromUtf8(utf8);
+    EXPECT_TRUE(r.ok()) << r.error;
+    return r.text;
 }
 
 // The position of the n-th occurrence (from 0) of `what`; npos when there are fewer.
@@ -100,14 +103,19 @@ void InsertBefore(std::string& text, const std::string& where, int n, const std:
 
 class ReadFileInPieces : public ::testing::Test {
 protected:
-    std::string Write(const std::string& text) {
+    // Writes the text (UTF-8) to a file, in CP932 unless told otherwise; `bytes` changes what is
+    // written.
+    std::string Write(const std::string& text, bool cp932 = true,
+                      const std::function<void(std::string&)>& bytes = nullptr) {
         const std::filesystem::path dir = std::filesystem::temp_directory_path() /
             ("velmarik_readfile_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         std::filesystem::create_directories(dir);
         dirs_.push_back(dir);
         const std::string path = (dir / "diagram.xml").string();
         std::string error;
-        EXPECT_TRUE(wholefile::WriteFileAtomically(path, text, error)) << error;
+        std::string written = cp932 ? InCp932(text) : text;
+        if (bytes) bytes(written);
+        EXPECT_TRUE(wholefile::WriteFileAtomically(path, written, error)) << error;
         return path;
     }
     void TearDown() override {
@@ -119,21 +127,25 @@ private:
 };
 
 TEST_F(ReadFileInPieces, LargeDocumentsReadInPiecesAsInOnePiece) {
-    const std::string utf8 = Write(MainExampleText());
-    for (const std::string& path : {kMainExample, utf8}) {
-        SCOPED_TRACE(path);
-        const Outcome pieces = ReadInPiecesWhereItCan(path);
+    {
+        const Outcome pieces = ReadInPiecesWhereItCan(kMainExample);
         EXPECT_TRUE(pieces.inPieces);
-        ExpectSameOutcome(pieces, ReadInOnePiece(path));
+        ExpectSameOutcome(pieces, ReadInOnePiece(kMainExample));
         // On one thread too.
         workthreads::ThreadLimit one(1);
-        ExpectSameOutcome(ReadInPiecesWhereItCan(path), ReadInOnePiece(path));
+        ExpectSameOutcome(ReadInPiecesWhereItCan(kMainExample), ReadInOnePiece(kMainExample));
     }
-    // A small document is read in one piece.
-    const std::string small = std::string(VELMARIK_TEST_DATA) + "/rich_v25.xml";
-    const Outcome read = ReadInPiecesWhereItCan(small);
-    EXPECT_FALSE(read.inPieces);
-    ExpectSameOutcome(read, ReadInOnePiece(small));
+    // A small document, and one in UTF-8, are read in one piece.
+    std::string utf8 = MainExampleText();
+    const std::string from = "encoding=\"shift-jis\"";
+    ASSERT_NE(utf8.find(from), std::string::npos);
+    utf8.replace(utf8.find(from), from.size(), "encoding=\"utf-8\"");
+    for (const std::string& path : {std::string(VELMARIK_TEST_DATA) + "/rich_v25.xml", Write(utf8, false)}) {
+        SCOPED_TRACE(path);
+        const Outcome read = ReadInPiecesWhereItCan(path);
+        EXPECT_FALSE(read.inPieces);
+        ExpectSameOutcome(read, ReadInOnePiece(path));
+    }
 }
 
 // What the text holds where the lists are cut or around them. Each document is read as reading it
@@ -209,6 +221,17 @@ TEST_F(ReadFileInPieces, WhatCannotBeReadInPiecesIsReadAsAWhole) {
          false},
     };
     const std::string original = MainExampleText();
+    {
+        SCOPED_TRACE("bytes that are not CP932 in a record");
+        const std::string path = Write(original, true, [](std::string& bytes) {
+            const std::size_t at = Nth(bytes, "<TrainsUp>", 0);
+            ASSERT_NE(at, std::string::npos);
+            bytes.insert(at + 2000, "\x81\x20");
+        });
+        const Outcome whole = ReadInOnePiece(path);
+        EXPECT_FALSE(whole.read);
+        ExpectSameOutcome(ReadInPiecesWhereItCan(path), whole);
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string text = original;
