@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds the document, analysis and derived-information tests with ThreadSanitizer in build-tsan
 # and runs the tests whose threads share one diagram and its derived information: the thread
-# helpers themselves, the decoding of a document in pieces, the total analysis, the siding
-# relations and the departure index.
-#   scripts/tsan.sh [gtest filter]     (default: *Threads*)
+# helpers themselves, the decoding of a document in pieces and the reading of its train lists in
+# pieces, the total analysis, the siding relations and the departure index.
+#   scripts/tsan.sh [gtest filter]     (default: *Threads*:ReadFileInPieces.*)
 # Exits non-zero when a test fails or ThreadSanitizer reports a data race.
 set -euo pipefail
-filter=${1:-'*Threads*'}
+filter=${1:-'*Threads*:ReadFileInPieces.*'}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VELMARIK_TSAN_BUILD_DIR:-$root/build-tsan}
 
