@@ -337,6 +337,14 @@ bool ReadInPieces(std::string_view bytes, DiagramContent& content) {
     return true;
 }
 
+// Parses a file's bytes into the document, letting them go once they are decoded (they are not
+// needed while the document is parsed).
+void ParseFileBytes(std::string& bytes, pugi::xml_document& doc, docxml::LineIndex& lines) {
+    ParseBuffer text = PrepareText(bytes, lines);
+    std::string().swap(bytes);
+    text.ParseInto(doc, lines);
+}
+
 // The bytes of a document file; a failure names the file.
 std::string DocumentFileBytes(const std::string& path) {
     std::string bytes;
@@ -499,10 +507,7 @@ void LoadFile(const std::string& path, pugi::xml_document& doc, docxml::LineInde
     index.Clear();
     std::string bytes = DocumentFileBytes(path);
     try {
-        ParseBuffer text = PrepareText(bytes, index);
-        // The file's bytes are not needed while the document is parsed.
-        std::string().swap(bytes);
-        text.ParseInto(doc, index);
+        ParseFileBytes(bytes, doc, index);
     } catch (DocumentReadError& e) {
         e.Error().file = path;
         throw;
@@ -514,10 +519,8 @@ bool ReadFile(const std::string& path, DiagramContent& content) {
     try {
         if (EncodingOf(bytes) == FileEncoding::Cp932 && ReadInPieces(bytes, content)) return true;
         docxml::LineIndex lines;
-        ParseBuffer text = PrepareText(bytes, lines);
-        std::string().swap(bytes);
         pugi::xml_document doc;
-        text.ParseInto(doc, lines);
+        ParseFileBytes(bytes, doc, lines);
         DiagramContent whole;
         Read(doc, whole, lines);
         content = std::move(whole);

@@ -2,8 +2,6 @@
 // in one piece, or the same failure, whatever the text holds where the lists are cut.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +9,7 @@
 #include "chartcore/document/cp932decoder.h"
 #include "chartcore/document/diagramdocument.h"
 #include "chartcore/document/documentwriter.h"
+#include "support/tempfolder.h"
 #include "utilkit/cp932file.h"
 #include "utilkit/wholefile.h"
 #include "utilkit/workthreads.h"
@@ -101,29 +100,22 @@ void InsertBefore(std::string& text, const std::string& where, int n, const std:
     text.insert(at, what);
 }
 
-class ReadFileInPieces : public ::testing::Test {
+class ReadFileInPieces : public TempFolderTest {
 protected:
-    // Writes the text (UTF-8) to a file, in CP932 unless told otherwise; `bytes` changes what is
-    // written.
+    // Writes the text (UTF-8) to a file of its own, in CP932 unless told otherwise; `bytes`
+    // changes what is written.
     std::string Write(const std::string& text, bool cp932 = true,
                       const std::function<void(std::string&)>& bytes = nullptr) {
-        const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-            ("velmarik_readfile_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-        std::filesystem::create_directories(dir);
-        dirs_.push_back(dir);
-        const std::string path = (dir / "diagram.xml").string();
-        std::string error;
+        const std::string path = (dir / ("diagram" + std::to_string(files_++) + ".xml")).string();
         std::string written = cp932 ? InCp932(text) : text;
         if (bytes) bytes(written);
+        std::string error;
         EXPECT_TRUE(wholefile::WriteFileAtomically(path, written, error)) << error;
         return path;
     }
-    void TearDown() override {
-        for (const auto& dir : dirs_) std::filesystem::remove_all(dir);
-    }
 
 private:
-    std::vector<std::filesystem::path> dirs_;
+    int files_ = 0;
 };
 
 TEST_F(ReadFileInPieces, LargeDocumentsReadInPiecesAsInOnePiece) {
